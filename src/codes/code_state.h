@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tolvern::codes {
+
+// The state the formatting codes read and change, borrowed from the run for
+// one call: literal mode (0 or 1, toggled by code Q), the soft-font count
+// (lowered by code D), and the positions (from 0) of the backslashes of the
+// current line that start no code, held as "/" until the line is finished.
+struct CodeState {
+  int& literal_mode;
+  std::int16_t& font_count;
+  std::vector<std::size_t>& literal_backslashes;
+};
+
+// A code whose argument cannot be used: error 5 (code S with fewer than two
+// characters after it) or error 6 (a whole number outside -32768..32767).
+struct CodeError {
+  int number;
+};
+
+}  // namespace tolvern::codes

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "errors/run_error.h"
+#include "run/run.h"
+
+namespace tolvern {
+
+// The text of the error window for an error number ("" for a device timeout).
+std::string error_message(int number, int location, const std::string& file_to_print);
+
+// The standard-error line for a run error, word for word.
+std::string error_report_line(const RunError& error, const std::string& file_to_print);
+
+// Shows the error window over whatever is open, hands the standard-error line
+// to the console, releases the streams (a print-queue job is cancelled) and
+// gives the exit status. No window is closed and nothing more is printed.
+int error_trap(Run& run, const RunError& error);
+
+}  // namespace tolvern

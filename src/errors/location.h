@@ -1,0 +1,36 @@
+#pragma once
+
+namespace tolvern {
+
+// Where in the program a failing operation lies: one number for every
+// operation that can fail. The number is shown in the general message
+// ("ERROR # n AT location") and on the standard-error line.
+enum class Location : int {
+  // Settings menu: a key wait flushes the printer port of an earlier attempt.
+  MenuFieldKey = 200,
+  // Job start.
+  ClosePort = 300,
+  OpenPort = 310,
+  WriteReset = 320,
+  OpenTextFile = 330,
+  NotFoundWait = 340,
+  // Print loop.
+  ReadLine = 400,
+  TranslateLine = 410,
+  WriteLine = 420,
+  // End of job.
+  WriteFormFeed = 500,
+  DrainPort = 510,
+  // Soft-font download.
+  ReadFontBlock = 600,
+  WriteFontId = 610,
+  OpenFontFile = 620,
+  CopyFontFile = 630,
+  FontPromptKey = 640,
+  TooManyFontsPause = 650,
+  BlockEndBeep = 660,
+};
+
+constexpr int location_number(Location where) { return static_cast<int>(where); }
+
+}  // namespace tolvern

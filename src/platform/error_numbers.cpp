@@ -1,0 +1,3 @@
+#include "platform/error_numbers.h"
+
+namespace tolvern {}  // namespace tolvern

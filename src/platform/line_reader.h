@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tolvern {
+
+// Reads a text file line by line: a line ends at CR LF, at a lone CR or at a
+// lone LF; a Ctrl-Z ends the file; a longer line comes as pieces of at most
+// 255 bytes, and a piece of exactly 255 bytes takes the line end after it.
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLine = 255;
+
+  explicit LineReader(std::unique_ptr<ByteSource> source);
+
+  // The next line without its line end; false at the end of the file.
+  bool next(std::string& line);
+
+ private:
+  bool fill();
+  int peek();
+
+  std::unique_ptr<ByteSource> source_;
+  std::array<char, 64 * 1024> buffer_{};
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+}  // namespace tolvern

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tolvern {
+
+// The printer port of a job. Writes reach the printer in order; a port may
+// gather several writes into one system write, but never holds bytes for
+// longer than about 50 ms of writing, and `flush` hands everything over.
+// Every operation throws SystemFailure.
+class Port {
+ public:
+  virtual ~Port() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void flush() = 0;
+  // End of job: flush, then drain (wait until a network printer has closed,
+  // a serial queue is empty, a print queue has the whole document).
+  virtual void finish() = 0;
+  // The run is abandoned (error trap, signal): release the port without
+  // waiting; a print-queue job is cancelled. Never throws.
+  virtual void cancel() noexcept = 0;
+};
+
+struct PortRequest {
+  std::string name;      // the port name as the job settings hold it
+  std::string job_name;  // the text file's name, for print queues
+  // Called before the port waits for a printer that is not ready to take
+  // more bytes, so the screen shows the line it is stuck on.
+  std::function<void()> before_block;
+};
+
+class PortOpener {
+ public:
+  virtual ~PortOpener() = default;
+  virtual std::unique_ptr<Port> open(const PortRequest& request) = 0;
+};
+
+}  // namespace tolvern

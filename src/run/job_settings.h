@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tolvern {
+
+// The settings of the one job of a run, as the menu holds them: texts, never
+// turned into numbers here.
+struct JobSettings {
+  std::string paper_source = "0";
+  std::string lines_per_inch = "6";
+  std::string page_size = "2";
+  std::string orientation = "P";
+  std::string orientation_code;  // "0" portrait, "1" landscape, set when the field is left
+  std::string copies = "1";
+  std::string file_to_print;
+  std::string printer_port;
+};
+
+}  // namespace tolvern

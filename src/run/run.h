@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/line_reader.h"
+#include "platform/port.h"
+#include "run/job_settings.h"
+#include "run/run_console.h"
+#include "screen/window_kit.h"
+
+namespace tolvern {
+
+// How the run was started.
+struct RunMode {
+  bool batch = false;  // nothing drawn, no key read
+  bool quiet = false;  // no sounds
+};
+
+// The values one run shares, passed by reference to every step. The
+// platform services are borrowed: whoever builds the Run owns them.
+class Run {
+ public:
+  Run(WindowKit& windows, Console& console, PortOpener& ports, FileSystem& files, RunMode mode);
+
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  JobSettings settings;
+  std::string font_path;
+  std::string default_port;
+  std::string setup_sequence;
+  int literal_mode = 0;
+  std::int16_t font_count = 0;
+  std::int64_t line_count = 0;  // keeps counting past 32767
+  bool shift_in_done = false;
+
+  std::unique_ptr<Port> printer;      // the port of the job, once opened
+  std::unique_ptr<LineReader> text;   // the text file, once opened
+
+  // Opens a window and counts it.
+  void open_window(const WindowSpec& spec);
+  // Closes the current window and counts it off.
+  void close_window();
+  int window_count() const { return window_count_; }
+
+  WindowKit& windows() { return windows_; }
+  // The console: every wait for a key or a pause flushes the printer port first.
+  Console& console() { return console_; }
+  PortOpener& ports() { return ports_; }
+  FileSystem& files() { return files_; }
+  const RunMode& mode() const { return mode_; }
+
+ private:
+  WindowKit& windows_;
+  RunConsole console_;
+  PortOpener& ports_;
+  FileSystem& files_;
+  RunMode mode_;
+  int window_count_ = 0;
+};
+
+}  // namespace tolvern

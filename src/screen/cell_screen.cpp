@@ -1,0 +1,1 @@
+#include "screen/cell_screen.h"

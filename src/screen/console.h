@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "screen/cell_screen.h"
+
+namespace tolvern {
+
+enum class Sound { Beep, ErrorSound };
+
+// Key numbers as the field editor knows them: a character key by its code,
+// an extended key by 255 + its scan code.
+namespace key {
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
+inline constexpr int kEnter = 13;
+inline constexpr int kCtrlY = 25;
+inline constexpr int kEsc = 27;
+inline constexpr int kShiftTab = 270;
+inline constexpr int kHome = 326;
+inline constexpr int kUp = 327;
+inline constexpr int kLeft = 330;
+inline constexpr int kRight = 332;
+inline constexpr int kEnd = 334;
+inline constexpr int kDown = 335;
+inline constexpr int kIns = 337;
+inline constexpr int kDel = 338;
+}  // namespace key
+
+// Where the screen is shown and keys come from: a terminal, or nothing at all
+// in batch mode. Every wait shows the screen first.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Show the screen now (only the cells that changed).
+  virtual void present(const CellScreen& screen) = 0;
+  // Show the screen if the last showing is old enough (about 60 per second);
+  // cheap enough to call for every printed line.
+  virtual void present_if_due(const CellScreen& screen) = 0;
+  // A key if one is waiting; never waits.
+  virtual std::optional<int> poll_key() = 0;
+  // Shows the screen, then waits for a key.
+  virtual int wait_key(const CellScreen& screen) = 0;
+  virtual void sound(Sound sound) = 0;
+  // Shows the screen, then pauses.
+  virtual void sleep(std::chrono::milliseconds duration, const CellScreen& screen) = 0;
+  // A line for standard error; a terminal writes it once the terminal is restored.
+  virtual void report(std::string_view line) = 0;
+  // Whether a window's opening effect is shown as an animation.
+  virtual bool animates() const = 0;
+};
+
+}  // namespace tolvern

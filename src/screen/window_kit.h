@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "screen/cell_screen.h"
+
+namespace tolvern {
+
+// foreground + 16 x background; a foreground of 16-31 blinks, a background
+// of 8 means blink on background 0.
+constexpr std::uint8_t color_attribute(int foreground, int background) {
+  // A background of 8 needs no case of its own: 16 x 8 is the blink bit.
+  const int value = foreground >= 16 ? (foreground - 16) + 16 * background + 128
+                                     : foreground + 16 * background;
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+struct WindowSpec {
+  int row = 1;  // top left frame corner
+  int column = 1;
+  int rows = 3;  // outer size, frame included
+  int columns = 3;
+  std::uint8_t interior_attr = 7;
+  std::uint8_t frame_attr = 7;
+  int frame_style = 1;  // 1 single, 3 double horizontal, 4 double vertical
+  std::uint8_t shadow_attr = 0;
+  int shadow_kind = 0;     // 0 none, 2 right (attribute only), 3 left (full blocks)
+  int opening_effect = 0;  // 1 grows from a 3x3 box about the centre
+};
+
+// The window stack over the cell screen. All drawing follows the kit's rules:
+// text in a window is written in its interior attribute and is not cut at the
+// frame (only at the screen's edge); only opening and closing move the cursor.
+class WindowKit {
+ public:
+  // Called after each step of an opening effect has been drawn; a terminal
+  // shows the step and pauses, tests and batch mode pass nothing.
+  using StepShown = std::function<void(const CellScreen&)>;
+
+  // InitWindows: the bare screen keeps the attribute of the cell under the cursor.
+  explicit WindowKit(StepShown step_shown = {});
+
+  void open_window(const WindowSpec& spec);
+  void close_window();  // does nothing when no window is open
+  void window_print(int row, int column, std::string_view text);
+  void window_print_centered(int row, std::string_view text);
+  void clear_window();
+
+  // Plain screen output, outside any window (the title screen).
+  void clear_screen();
+  void print_at(int row, int column, std::string_view text);
+
+  int open_count() const { return static_cast<int>(stack_.size()); }
+  std::uint8_t text_attr() const { return text_attr_; }
+
+  CellScreen& screen() { return screen_; }
+  const CellScreen& screen() const { return screen_; }
+
+ private:
+  struct Saved {
+    WindowSpec spec;
+    int top, left, bottom, right;  // the cells saved: window and shadow
+    std::vector<Cell> cells;
+    Cursor cursor;
+    std::uint8_t text_attr;
+  };
+
+  void draw_box(const WindowSpec& spec, int top, int left, int bottom, int right);
+  void draw_shadow(const WindowSpec& spec);
+
+  CellScreen screen_;
+  std::vector<Saved> stack_;
+  std::uint8_t text_attr_ = 7;
+  StepShown step_shown_;
+};
+
+}  // namespace tolvern
