@@ -15,18 +15,22 @@ namespace tolvern {
 class LineReader {
  public:
   static constexpr std::size_t kMaxLine = 255;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
 
   explicit LineReader(std::unique_ptr<ByteSource> source);
 
-  // The next line without its line end; false at the end of the file.
+  // The next line without its line end; false at the end of the file. The
+  // line's storage is reused, so a caller that keeps one string allocates once.
   bool next(std::string& line);
 
  private:
   bool fill();
   int peek();
+  void take_line_end();
+  void end_of_file();
 
   std::unique_ptr<ByteSource> source_;
-  std::array<char, 64 * 1024> buffer_{};
+  std::array<char, kBufferSize> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;

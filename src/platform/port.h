@@ -19,8 +19,9 @@ class Port {
   // End of job: flush, then drain (wait until a network printer has closed,
   // a serial queue is empty, a print queue has the whole document).
   virtual void finish() = 0;
-  // The run is abandoned (error trap, signal): release the port without
-  // waiting; a print-queue job is cancelled. Never throws.
+  // The run is abandoned (error trap, signal): hand over what has been
+  // gathered as far as it goes without waiting, then release the port; a
+  // print-queue job is cancelled. Never throws.
   virtual void cancel() noexcept = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/port.h"
 #include "run/job_settings.h"
 #include "run/run_console.h"
+#include "screen/input_field.h"
 #include "screen/window_kit.h"
 
 namespace tolvern {
@@ -36,6 +37,7 @@ class Run {
   std::int16_t font_count = 0;
   std::int64_t line_count = 0;  // keeps counting past 32767
   bool shift_in_done = false;
+  EditorState editor;  // insert or overwrite mode, kept from field to field
 
   std::unique_ptr<Port> printer;      // the port of the job, once opened
   std::unique_ptr<LineReader> text;   // the text file, once opened

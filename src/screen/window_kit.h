@@ -60,16 +60,22 @@ class WindowKit {
   const CellScreen& screen() const { return screen_; }
 
  private:
+  struct SavedCell {
+    int row, column;
+    Cell cell;
+  };
   struct Saved {
     WindowSpec spec;
-    int top, left, bottom, right;  // the cells saved: window and shadow
-    std::vector<Cell> cells;
+    // What the window and its shadow covered, as it was before the opening;
+    // only cells on the screen, so a window partly off the screen is restored
+    // exactly and nothing outside the 2000 cells is ever touched.
+    std::vector<SavedCell> cells;
     Cursor cursor;
     std::uint8_t text_attr;
   };
 
-  void draw_box(const WindowSpec& spec, int top, int left, int bottom, int right);
-  void draw_shadow(const WindowSpec& spec);
+  std::vector<SavedCell> covered_cells(const WindowSpec& spec) const;
+  void grow(const WindowSpec& spec);
 
   CellScreen screen_;
   std::vector<Saved> stack_;

@@ -1,0 +1,86 @@
+// tolvern: prints a plain text file on a PCL laser printer.
+#include <unistd.h>
+
+#include <clocale>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/config_records.h"
+#include "core/startup.h"
+#include "options.h"
+#include "platform/file_system_posix.h"
+#include "platform/port_opener_posix.h"
+#include "platform/system_names.h"
+#include "platform/termination.h"
+#include "screen/batch_console.h"
+#include "screen/ncurses_console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+using namespace tolvern;
+
+std::vector<std::string> job_words(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(job_name_from_argument(argv[i]));
+  return words;
+}
+
+int run_on(Console& console, WindowKit& windows, const CommandLine& line, RunMode mode) {
+  SystemPortOpener ports;
+  SystemFileSystem files;
+  return run_tolvern(line, read_config_records(), Services{windows, console, ports, files}, mode);
+}
+
+int run_in_terminal(const CommandLine& line, RunMode mode) {
+  NcursesConsole console;
+  WindowKit windows(console.animation_step());
+  return run_on(console, windows, line, mode);
+}
+
+int run_in_batch(const CommandLine& line, RunMode mode) {
+  BatchConsole console(std::cerr);
+  WindowKit windows;
+  return run_on(console, windows, line, mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const CommandLine line = parse_command_line(job_words(argc, argv));
+  if (line.usage_error) {
+    std::cerr << "tolvern: " << *line.usage_error << "\nTry 'tolvern --help'.\n";
+    return 2;
+  }
+  if (line.help) {
+    std::cout << help_text();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << version_text();
+    return 0;
+  }
+
+  RunMode mode;
+  mode.batch = line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
+               line.file_to_print == "-";
+  mode.quiet = line.quiet || mode.batch;
+  if (mode.batch && line.file_to_print.empty()) {
+    std::cerr << "tolvern: batch mode needs a file to print\nTry 'tolvern --help'.\n";
+    return 2;
+  }
+
+  install_termination_handlers();
+  try {
+    return mode.batch ? run_in_batch(line, mode) : run_in_terminal(line, mode);
+  } catch (const Interrupted& interrupted) {
+    return 128 + interrupted.signal;
+  } catch (const std::exception& failure) {
+    std::cerr << "tolvern: " << failure.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,42 @@
+// Writes a text file of about the given size for the throughput benchmarks:
+// lines of about 60 bytes, LF line ends, with a form feed directive every 60
+// lines; with --codes every line holds formatting codes as well.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_text SIZE_MB OUTPUT [--codes]\n");
+    return 2;
+  }
+  const long long target = std::atoll(argv[1]) * 1024LL * 1024LL;
+  const bool codes = argc > 3 && std::strcmp(argv[3], "--codes") == 0;
+  std::FILE* out = std::fopen(argv[2], "wb");
+  if (out == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  static const char* const kPlain[] = {
+      "The quick brown fox jumps over the lazy dog near the river.",
+      "Pack my box with five dozen liquor jugs, said the printer.",
+      "Sphinx of black quartz, judge my vow; then print it twice.",
+      "How vexingly quick daft zebras jump over the wet fences!!",
+  };
+  static const char* const kCoded[] = {
+      "The quick \\Bbrown\\b fox jumps over the \\Ulazy\\u dog again.",
+      "Pack my \\Ibox\\i with five dozen \\Bliquor\\b jugs, he said.",
+      "Sphinx of \\Bblack\\b quartz, judge my \\Ivow\\i then go.",
+      "How \\Uvexingly\\u quick daft \\Bzebras\\b jump over there.",
+  };
+  long long written = 0;
+  for (long long line = 0; written < target; ++line) {
+    std::string text = (codes ? kCoded : kPlain)[line % 4];
+    if (line % 60 == 59) text += "\\FF";
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), out);
+    written += static_cast<long long>(text.size());
+  }
+  return std::fclose(out) == 0 ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Throughput and peak memory of tolvern printing large generated files,
+# against cat and an equivalent sed line in the same run.
+#   bench/throughput.sh [BUILD_DIR] [SIZE_MB]
+# Goals: faster than sed 's/$/\r/', within 8 times of cat; peak memory under
+# 8 MB and no larger for 1 GB than for 10 MB; in a terminal at most 1.1 times
+# the batch time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+size=${2:-100}
+tolvern=$build/tolvern
+measure=$build/bench/measure
+make_text=$build/bench/make_text
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-bench.XXXXXX")
+trap 'tmux -L tolvern-bench kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+"$make_text" "$size" "$work/in.txt"
+bytes=$(stat -c %s "$work/in.txt")
+mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1048576 }')
+
+# Best of three runs, so one slow start does not decide.
+best() {
+  local best_s="" out
+  for _ in 1 2 3; do
+    out=$("$@")
+    local s=${out%% *}
+    if [ -z "$best_s" ] || awk -v a="$s" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then best_s=$s; fi
+  done
+  echo "$best_s"
+}
+rate() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.0f", b / 1048576 / s }'; }
+
+cat_s=$(best "$measure" -o "$work/cat.out" cat "$work/in.txt")
+sed_s=$(best "$measure" -o "$work/sed.out" sed 's/$/\r/' "$work/in.txt")
+tol_s=$(best "$measure" "$tolvern" --batch "$work/in.txt" "$work/out.pcl")
+
+echo "input: $mb MB of text, lines of about 60 bytes"
+printf '%-28s %8s s %8s MB/s\n' "cat" "$cat_s" "$(rate "$cat_s")"
+printf '%-28s %8s s %8s MB/s\n' "sed 's/\$/\\r/'" "$sed_s" "$(rate "$sed_s")"
+printf '%-28s %8s s %8s MB/s\n' "tolvern --batch" "$tol_s" "$(rate "$tol_s")"
+awk -v t="$tol_s" -v c="$cat_s" -v s="$sed_s" \
+  'BEGIN { printf "tolvern / cat time: %.2f (goal <= 8)   sed / tolvern time: %.2f (goal > 1)\n", t / c, s / t }'
+
+# The same job in a real terminal (tmux, 80x25), screen drawn while printing.
+tmux -L tolvern-bench -f /dev/null new-session -d -x 80 -y 25 \
+  "LANG=C.UTF-8 TERM=screen-256color $measure $tolvern $work/in.txt $work/term.pcl > $work/term.time 2>&1"
+while tmux -L tolvern-bench has-session 2>/dev/null; do sleep 0.2; done
+term_s=$(cut -d' ' -f1 "$work/term.time")
+awk -v t="$term_s" -v b="$tol_s" \
+  'BEGIN { printf "in a terminal: %s s, %.2f times the batch time (goal <= 1.1)\n", t, t / b }'
+cmp -s "$work/out.pcl" "$work/term.pcl" || echo "WARNING: terminal and batch output differ"
+
+# Peak memory: 10 MB and 1 GB inputs, printed to the null device.
+for input_mb in 10 1024; do
+  "$make_text" "$input_mb" "$work/mem.txt"
+  kb=$("$measure" "$tolvern" --batch "$work/mem.txt" NUL | cut -d' ' -f2)
+  echo "peak memory for $input_mb MB: $kb KB (goal < 8192)"
+  rm -f "$work/mem.txt"
+done

@@ -1,0 +1,148 @@
+// Feeds arbitrary lines through the print loop's per-line pipeline: the line
+// directives, the formatting codes, the literal backslashes put back and the
+// shift-in byte. The first byte picks the literal mode, the next two the font
+// count; the rest is a run of lines separated by NUL bytes, which share the
+// state as the lines of one job do.
+//
+// Checked besides memory safety: only errors 5 and 6 are raised; every call
+// of translate_code leaves fewer backslashes than before, so the loop ends;
+// every listed position holds the "/" placeholder before the put-back and a
+// backslash after it, and no other byte changes; the shift-in byte stands
+// directly before ESC "(". Each line is also read as a number, and its
+// decimal form must read back as the same value and be written plainly.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codes/code_state.h"
+#include "codes/number_rules.h"
+#include "job/line_pipeline.h"
+
+namespace {
+
+void require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "line_pipeline_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+std::size_t backslashes(std::string_view line) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\\'));
+}
+
+void check_number_rules(std::string_view line) {
+  using namespace tolvern::codes;
+  const double value = read_number(line);
+  require(std::isfinite(value), "read_number gave a value that is not finite");
+
+  const std::string text = decimal_form(value);
+  require(text.find_first_not_of("-.0123456789") == std::string::npos,
+          "decimal form is not plain notation");
+  require(text == "0" || text.back() != '0' || text.find('.') == std::string::npos,
+          "decimal form has a trailing zero after the point");
+  require(text.back() != '.', "decimal form ends in a point");
+  require(text.rfind("0.", 0) != 0 && text.rfind("-0", 0) != 0,
+          "decimal form has a zero in front of the point");
+  double back = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+  require(result.ptr == text.data() + text.size() && back == value,
+          "decimal form does not read back as the same value");
+
+  try {
+    const int whole = whole_form(value);
+    require(std::fabs(whole - value) <= 0.5, "whole form is not the nearest whole number");
+    require(std::fabs(whole - value) < 0.5 || whole % 2 == 0, "whole form took a half to odd");
+  } catch (const CodeError& error) {
+    require(error.number == 6, "whole form raised an error other than 6");
+    // -32768.5 goes to the even -32768; 32767.5 to 32768, which is out.
+    require(!(value >= -32768.5 && value < 32767.5), "whole form refused a value in range");
+  }
+}
+
+struct Job {
+  int literal_mode = 0;
+  std::int16_t font_count = 0;
+  std::vector<std::size_t> literal_backslashes;
+  bool shift_in_done = false;
+};
+
+// One line through the pipeline; false when a code error ends the run.
+bool print_line(Job& job, std::string line) {
+  if (tolvern::apply_line_directives(line, job.literal_mode) == tolvern::LineKind::SoftFontBlock) {
+    return true;  // the soft-font download takes the block, not the codes
+  }
+
+  std::size_t left = backslashes(line);
+  bool first_ask = true;
+  const auto never_cancel = [&] {
+    const std::size_t now = backslashes(line);
+    require(first_ask || now < left, "a call of translate_code left as many backslashes");
+    first_ask = false;
+    left = now;
+    return false;
+  };
+  try {
+    const bool finished = tolvern::translate_line(
+        line, tolvern::codes::CodeState{job.literal_mode, job.font_count, job.literal_backslashes},
+        never_cancel);
+    require(finished, "translate_line stopped without a cancel");
+  } catch (const tolvern::codes::CodeError& error) {
+    require(error.number == 5 || error.number == 6, "a code error other than 5 or 6");
+    return false;
+  }
+  require(job.literal_mode == 0 || job.literal_mode == 1, "literal mode other than 0 or 1");
+  require(backslashes(line) == 0, "a backslash left after translation");
+
+  const auto& positions = job.literal_backslashes;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    require(positions[i] < line.size(), "a literal backslash position past the line");
+    require(line[positions[i]] == '/', "a literal backslash position without its placeholder");
+    require(i == 0 || positions[i - 1] < positions[i], "literal backslashes out of order");
+  }
+  std::string expected = line;
+  for (const auto at : positions) expected[at] = '\\';
+  tolvern::restore_literal_backslashes(line, job.literal_backslashes);
+  require(line == expected, "the put-back changed other bytes than the placeholders");
+  require(job.literal_backslashes.empty(), "the put-back left the list filled");
+
+  const bool shift_in_before = job.shift_in_done;
+  tolvern::insert_shift_in(line, job.shift_in_done);
+  const auto designation = expected.find("\x1b(");
+  if (!shift_in_before && designation != std::string::npos) {
+    expected.insert(designation, 1, '\x0f');
+    require(job.shift_in_done, "shift-in not marked done");
+  }
+  require(job.shift_in_done == (shift_in_before || designation != std::string::npos),
+          "shift-in marked done without ESC \"(\"");
+  require(line == expected, "shift-in byte not exactly once, directly before ESC \"(\"");
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  Job job;
+  job.literal_mode = data[0] & 1;
+  job.font_count = static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | (data[2] << 8)));
+
+  std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
+  for (;;) {
+    const auto end = rest.find('\0');
+    const std::string_view line = rest.substr(0, end);
+    check_number_rules(line);
+    if (!print_line(job, std::string(line))) break;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return 0;
+}

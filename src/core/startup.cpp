@@ -1,0 +1,25 @@
+#include "core/startup.h"
+
+#include "core/main_sequence.h"
+#include "core/title_screen.h"
+#include "job/job_ended.h"
+
+namespace tolvern {
+
+int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, Services services,
+                RunMode mode) {
+  const auto font_path = font_path_from(records.font_path_record);
+  if (!font_path) {
+    services.console.report(
+        "tolvern: the font path record of this program holds no blank and cannot be read "
+        "(error 5); rewrite it with tolvern-setup");
+    return exit_status::kRunError;
+  }
+  Run run(services.windows, services.console, services.ports, services.files, mode);
+  run.font_path = *font_path;
+  run.default_port = default_port_from(records.port_record);
+  draw_title_screen(run.windows());
+  return run_main_sequence(run, command_line);
+}
+
+}  // namespace tolvern

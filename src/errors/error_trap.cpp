@@ -1,0 +1,68 @@
+#include "errors/error_trap.h"
+
+#include "errors/display_text.h"
+#include "platform/error_numbers.h"
+#include "screen/window_kit.h"
+
+namespace tolvern {
+namespace {
+
+// Row 20, the full width, black on light grey, single lines, drawn at once.
+const WindowSpec kErrorWindow{20, 1, 3, 80, color_attribute(0, 7), color_attribute(0, 7), 1,
+                              color_attribute(0, 0), 0, 0};
+
+bool names_the_file(int number) {
+  return number == error_number::kFileNotFound || number == error_number::kPathNotFound ||
+         number == error_number::kPathFileAccess;
+}
+
+bool is_printer_error(int number) {
+  switch (number) {
+    case error_number::kDeviceIoError:
+    case error_number::kDeviceUnavailable:
+    case error_number::kBufferOverflow:
+    case error_number::kOutOfPaper:
+    case error_number::kDeviceFault:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string error_message(int number, int location, const std::string& file_to_print) {
+  if (names_the_file(number)) return file_to_print + " NOT FOUND";
+  if (number == error_number::kDeviceTimeout) return {};
+  if (is_printer_error(number)) return "PRINTER ERROR -- PLEASE TRY AGAIN";
+  return "ERROR # " + std::to_string(number) + " AT " + std::to_string(location);
+}
+
+std::string error_report_line(const RunError& error, const std::string& file_to_print) {
+  const int location = location_number(error.location);
+  const std::string message = error_message(error.number, location, file_to_print);
+  std::string line = "tolvern: ";
+  if (!message.empty()) line += display_text(message) + " ";
+  line += "(error " + std::to_string(error.number) + ", " +
+          std::string(error_meaning(error.number)) + ", at " + std::to_string(location) + ")";
+  return line;
+}
+
+int error_trap(Run& run, const RunError& error) {
+  const std::string& file = run.settings.file_to_print;
+  run.open_window(kErrorWindow);
+  run.windows().window_print_centered(
+      1, error_message(error.number, location_number(error.location), file));
+  run.console().present(run.windows().screen());
+  run.console().report(error_report_line(error, file));
+  // What the printer already has stays there; nothing more is sent, and a
+  // print-queue job is cancelled rather than printed half.
+  if (run.printer) {
+    run.printer->cancel();
+    run.printer.reset();
+  }
+  run.text.reset();
+  return 1;
+}
+
+}  // namespace tolvern

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "run/run.h"
+
+namespace tolvern {
+
+enum class FontBlockEnd { Returned, EndJob };
+
+// Runs a "\LOAD\" block: reads the rest of it from the text file, downloads
+// the fonts it names and leaves in `current_line` what the printer gets in
+// place of the block. EndJob when the user aborted or there were too many fonts.
+FontBlockEnd run_soft_font_block(Run& run, std::string& current_line);
+
+}  // namespace tolvern

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "run/run.h"
+
+namespace tolvern {
+
+// Opens the "Printer Initialization Menu" window over the title screen,
+// writes its lines, sets the defaults and, when no port was named, the
+// default port.
+void show_menu(Run& run);
+
+}  // namespace tolvern

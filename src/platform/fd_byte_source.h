@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/unique_fd.h"
+
+namespace tolvern {
+
+// A file descriptor read as a ByteSource. EINTR is retried unless a
+// termination signal is pending; errors throw SystemFailure for a text file.
+class FdByteSource final : public ByteSource {
+ public:
+  // Takes the descriptor; standard input is borrowed and left open.
+  FdByteSource(UniqueFd fd, std::string name);
+  static FdByteSource standard_input();
+  ~FdByteSource() override;
+
+  FdByteSource(FdByteSource&&) = default;
+  FdByteSource& operator=(FdByteSource&&) = default;
+
+  std::size_t read(std::span<char> buffer) override;
+
+ private:
+  UniqueFd fd_;
+  std::string name_;
+  bool borrowed_ = false;
+};
+
+}  // namespace tolvern

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/error_numbers.h"
+#include "platform/fd_writer.h"
+#include "platform/output_gatherer.h"
+#include "platform/port.h"
+#include "platform/unique_fd.h"
+
+namespace tolvern {
+
+struct FdPortConfig {
+  std::string name;  // the system name, for failure details
+  Subject subject = Subject::DevicePort;
+  // The failure for a write's or close's errno; empty: error_number_for(subject).
+  FailureMapper failure;
+  // Run by finish() after the last flush, before the close (a serial queue).
+  std::function<void(int fd, const WaitSettings& waits)> drain;
+  WaitSettings waits;
+  std::size_t gather_capacity = OutputGatherer::kDefaultCapacity;
+  OutputGatherer::Now now;  // the gatherer's clock; empty: the steady clock
+};
+
+// A port on an open file descriptor: a file, a device, a FIFO, a socket.
+// Writes are gathered and handed to the descriptor in order.
+class FdPort final : public Port {
+ public:
+  FdPort(UniqueFd fd, FdPortConfig config);
+  ~FdPort() override;
+
+  FdPort(const FdPort&) = delete;
+  FdPort& operator=(const FdPort&) = delete;
+
+  void write(std::string_view bytes) override;
+  void flush() override;
+  void finish() override;
+  void cancel() noexcept override;
+
+ private:
+  void require_open() const;
+
+  UniqueFd fd_;
+  FdPortConfig config_;
+  FdWriter writer_;
+  OutputGatherer gatherer_;
+};
+
+}  // namespace tolvern

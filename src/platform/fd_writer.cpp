@@ -1,0 +1,103 @@
+#include "platform/fd_writer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/error_numbers.h"
+#include "platform/termination.h"
+
+namespace tolvern {
+namespace {
+
+using std::chrono::milliseconds;
+
+// poll() is woken by a signal at once; the slices only bound how late a
+// signal that came just before the poll is seen.
+constexpr milliseconds kPollSlice{100};
+// Some printer drivers say "ready" to poll() and still refuse the write;
+// this pause keeps such a wait from spinning.
+constexpr milliseconds kRetryPause{10};
+
+int poll_milliseconds(milliseconds duration) {
+  return static_cast<int>(std::clamp<milliseconds::rep>(duration.count(), 0, kPollSlice.count()));
+}
+
+}  // namespace
+
+StallWatch::StallWatch(const WaitSettings& settings, std::string what)
+    : settings_(settings), what_(std::move(what)) {}
+
+milliseconds StallWatch::wait_budget() {
+  throw_if_terminated();
+  const Clock::time_point now = Clock::now();
+  if (!stalled_) {
+    stalled_ = true;
+    since_ = now;
+    if (settings_.before_block) settings_.before_block();
+  }
+  const auto waited = std::chrono::duration_cast<milliseconds>(now - since_);
+  if (waited >= settings_.progress_timeout) {
+    throw SystemFailure{error_number::kDeviceTimeout, 0,
+                        what_ + ": no progress for " +
+                            std::to_string(settings_.progress_timeout.count()) + " ms"};
+  }
+  return settings_.progress_timeout - waited;
+}
+
+void pause_for(milliseconds duration) {
+  ::poll(nullptr, 0, static_cast<int>(std::max<milliseconds::rep>(duration.count(), 0)));
+}
+
+FdWriter::FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name)
+    : fd_(fd), failure_(std::move(failure)), waits_(std::move(waits)), name_(std::move(name)) {}
+
+void FdWriter::write_all(std::string_view bytes) {
+  StallWatch watch(waits_, "write " + name_);
+  bool room_reported = false;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      watch.progress();
+      room_reported = false;
+      continue;
+    }
+    const int error = written < 0 ? errno : EAGAIN;
+    if (error == EINTR) {
+      throw_if_terminated();
+    } else if (error == EAGAIN || error == EWOULDBLOCK) {
+      wait_for_room(watch, room_reported);
+    } else {
+      throw failure_(error);
+    }
+  }
+}
+
+void FdWriter::wait_for_room(StallWatch& watch, bool& room_reported) {
+  const milliseconds budget = watch.wait_budget();
+  if (room_reported) pause_for(std::min(budget, kRetryPause));
+  pollfd target{fd_, POLLOUT, 0};
+  const int ready = ::poll(&target, 1, poll_milliseconds(budget));
+  // A poll error or a hang-up shows in the next write, with its errno.
+  room_reported = ready > 0;
+}
+
+std::size_t FdWriter::write_without_waiting(std::string_view bytes) noexcept {
+  std::size_t total = 0;
+  while (total < bytes.size()) {
+    const ssize_t written = ::write(fd_, bytes.data() + total, bytes.size() - total);
+    if (written > 0) {
+      total += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      if (pending_termination() != 0) break;
+    } else {
+      break;
+    }
+  }
+  return total;
+}
+
+}  // namespace tolvern

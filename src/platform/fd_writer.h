@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/output_gatherer.h"
+#include "platform/system_failure.h"
+
+namespace tolvern {
+
+// How long a port may wait for a printer that takes no bytes, and what to do
+// before the first wait (show the screen: the line it is stuck on).
+struct WaitSettings {
+  static constexpr std::chrono::milliseconds kDefaultProgressTimeout{60'000};
+  std::chrono::milliseconds progress_timeout = kDefaultProgressTimeout;
+  std::function<void()> before_block;
+};
+
+// Watches one wait of a port that cannot go on (no room for bytes, no reader
+// yet, a queue not drained). The first wait calls before_block; a wait with
+// no progress for the whole timeout is a device timeout (24).
+class StallWatch {
+ public:
+  StallWatch(const WaitSettings& settings, std::string what);
+
+  // The port went on: a later stall starts from scratch.
+  void progress() { stalled_ = false; }
+
+  // The port cannot go on now. Returns how long the caller may wait before it
+  // looks again; throws Interrupted on a pending signal and SystemFailure 24
+  // once the timeout has passed without progress.
+  std::chrono::milliseconds wait_budget();
+
+ private:
+  const WaitSettings& settings_;
+  std::string what_;
+  bool stalled_ = false;
+  Clock::time_point since_{};
+};
+
+// Waits up to `duration`, returning early on a signal.
+void pause_for(std::chrono::milliseconds duration);
+
+// The errno of a failing system call on the port, as the failure to throw.
+using FailureMapper = std::function<SystemFailure(int sys_errno)>;
+
+// The system write of a port: every byte handed to the file descriptor in
+// order, through partial writes and EINTR. A descriptor opened O_NONBLOCK
+// that has no room is waited on with poll(), within the progress timeout.
+class FdWriter final : public ByteSink {
+ public:
+  FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name);
+
+  void write_all(std::string_view bytes) override;
+
+  // One pass that never waits: the number of bytes the system took before it
+  // had no room or failed. Never throws.
+  std::size_t write_without_waiting(std::string_view bytes) noexcept;
+
+  const WaitSettings& waits() const { return waits_; }
+
+ private:
+  void wait_for_room(StallWatch& watch, bool& room_reported);
+
+  int fd_;
+  FailureMapper failure_;
+  WaitSettings waits_;
+  std::string name_;
+};
+
+}  // namespace tolvern

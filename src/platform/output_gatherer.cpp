@@ -1,0 +1,35 @@
+#include "platform/output_gatherer.h"
+
+#include <algorithm>
+
+namespace tolvern {
+
+OutputGatherer::OutputGatherer(ByteSink& sink, std::size_t capacity, Now now)
+    : sink_(sink), buffer_(std::max<std::size_t>(capacity, 1)), now_(std::move(now)) {}
+
+void OutputGatherer::write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (bytes.size() > buffer_.size() - size_) {
+    flush();
+    if (bytes.size() >= buffer_.size()) {
+      sink_.write_all(bytes);
+      return;
+    }
+  }
+  const Clock::time_point now = now_();
+  if (size_ == 0) oldest_ = now;
+  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
+  size_ += bytes.size();
+  if (size_ == buffer_.size() || now - oldest_ >= kMaxHold) flush();
+}
+
+void OutputGatherer::flush() {
+  if (size_ == 0) return;
+  // Bytes the system refused are not offered again: the port has failed, and
+  // a second try could repeat the part that did go out.
+  const std::string_view bytes = held();
+  size_ = 0;
+  sink_.write_all(bytes);
+}
+
+}  // namespace tolvern

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/fd_writer.h"
+#include "platform/port.h"
+
+namespace tolvern {
+
+// Opens the ports of this machine by name: DOS device names, device paths,
+// FIFOs, local sockets and files (see port_names.h for the names).
+class SystemPortOpener final : public PortOpener {
+ public:
+  // progress_timeout: how long a port may take no bytes before the write
+  // fails as a device timeout (24).
+  explicit SystemPortOpener(
+      std::chrono::milliseconds progress_timeout = WaitSettings::kDefaultProgressTimeout);
+
+  std::unique_ptr<Port> open(const PortRequest& request) override;
+
+ private:
+  std::chrono::milliseconds progress_timeout_;
+};
+
+}  // namespace tolvern

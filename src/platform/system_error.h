@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/system_failure.h"
+
+namespace tolvern {
+
+// The failure of a system call: `number` is the trap's error number, and the
+// detail reads "WHAT NAME: system text", as in "open /dev/usb/lp0: No such device".
+SystemFailure system_failure(int number, int sys_errno, std::string_view what,
+                             std::string_view name);
+
+}  // namespace tolvern

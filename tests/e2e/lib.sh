@@ -1,0 +1,103 @@
+# Helpers for end-to-end tests: the real binary in a real terminal (a
+# detached tmux session of 80x25 on a private server), keys sent, the screen
+# captured and compared with a file in expected/.
+#
+# Each test script sources this file with TOLVERN (the binary) set, and
+# calls the functions below; any failure exits non-zero.
+set -euo pipefail
+
+: "${TOLVERN:?set TOLVERN to the binary under test}"
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-e2e.XXXXXX")
+SOCKET="tolvern-e2e-$$"
+SESSION=t
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  capture >&2 || true
+  exit 1
+}
+
+# Starts a shell in an 80x25 terminal in $WORK; the command runs in it and
+# its exit status lands in $WORK/status. Width and height may be given.
+start_terminal() {
+  local width=${1:-80} height=${2:-25}
+  tmux_ -u new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
+    "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+  tmux_ set-option -t "$SESSION" -g status off >/dev/null
+  tmux_ resize-window -t "$SESSION" -x "$width" -y "$height" 2>/dev/null || true
+  wait_for_text '\$' 10
+}
+
+# Types a command line in the shell and presses Enter.
+run_in_terminal() {
+  tmux_ send-keys -t "$SESSION" -l "$*; echo \"STATUS=\$?\" > status"
+  tmux_ send-keys -t "$SESSION" Enter
+}
+
+send_keys() { tmux_ send-keys -t "$SESSION" "$@"; }
+send_text() { tmux_ send-keys -t "$SESSION" -l "$*"; }
+
+capture() { tmux_ capture-pane -p -t "$SESSION"; }
+
+# Waits until the screen shows the pattern (grep -E) or fails after N seconds.
+wait_for_text() {
+  local pattern=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while ! capture | grep -Eq -- "$pattern"; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for '$pattern'"
+    sleep 0.1
+  done
+}
+
+# Waits for the command started by run_in_terminal to end; prints its status.
+wait_for_status() {
+  local seconds=${1:-20}
+  local deadline=$((SECONDS + seconds))
+  while [ ! -s "$WORK/status" ]; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the program to end"
+    sleep 0.1
+  done
+  sed -n 's/^STATUS=//p' "$WORK/status"
+  rm -f "$WORK/status"
+}
+
+# Compares the captured screen with expected/NAME (after the substitutions
+# of an optional sed script), showing the difference on failure.
+expect_screen() {
+  local name=$1 filter=${2:-}
+  local actual="$WORK/$name.actual"
+  if [ -n "$filter" ]; then capture | sed -E "$filter" >"$actual"; else capture >"$actual"; fi
+  if [ -n "${UPDATE_EXPECTED:-}" ]; then cp "$actual" "$E2E_DIR/expected/$name"; fi
+  diff -u "$E2E_DIR/expected/$name" "$actual" >&2 || fail "screen differs from expected/$name"
+}
+
+expect_status() {
+  local want=$1 got
+  got=$(wait_for_status "${2:-20}")
+  [ "$got" = "$want" ] || fail "exit status $got, expected $want"
+}
+
+# Fails when the screen still shows the program instead of the shell.
+expect_shell_screen_back() {
+  ! capture | grep -q "Printer Initialization Menu" || fail "the menu is still on the screen"
+  tmux_ send-keys -t "$SESSION" -l "stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' > stty.txt"
+  tmux_ send-keys -t "$SESSION" Enter
+  local deadline=$((SECONDS + 5))
+  while [ "$(wc -l <"$WORK/stty.txt" 2>/dev/null || echo 0)" -lt 2 ]; do
+    [ $SECONDS -lt $deadline ] || fail "stty did not answer"
+    sleep 0.1
+  done
+  grep -qx icanon "$WORK/stty.txt" && grep -qx echo "$WORK/stty.txt" ||
+    fail "terminal modes not restored: $(tr '\n' ' ' <"$WORK/stty.txt")"
+}

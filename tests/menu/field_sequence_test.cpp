@@ -1,0 +1,119 @@
+// The menu's field sequence driven key by key through the whole program, with
+// an in-memory printer and files.
+#include <gtest/gtest.h>
+
+#include "support/program_harness.h"
+
+namespace tolvern::testing {
+namespace {
+
+std::deque<int> keys(std::initializer_list<std::string_view> parts) {
+  std::deque<int> out;
+  for (const std::string_view part : parts) {
+    if (part == "<Enter>") {
+      out.push_back(key::kEnter);
+    } else if (part == "<Up>") {
+      out.push_back(key::kUp);
+    } else if (part == "<Down>") {
+      out.push_back(key::kDown);
+    } else if (part == "<Esc>") {
+      out.push_back(key::kEsc);
+    } else if (part == "<CtrlY>") {
+      out.push_back(key::kCtrlY);
+    } else {
+      for (const char c : part) out.push_back(static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
+struct Interactive : ::testing::Test {
+  ProgramHarness h;
+  void SetUp() override {
+    h.mode.batch = false;
+    h.files.files["in.txt"] = "hello\n";
+  }
+  int count_beeps() const {
+    return static_cast<int>(std::count(h.console.sounds.begin(), h.console.sounds.end(), Sound::Beep));
+  }
+};
+
+TEST_F(Interactive, EnterThroughTheDefaultsPrintsWithTheDefaultSequence) {
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt",
+                         "<Enter>", "out.pcl", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"out.pcl"});
+}
+
+TEST_F(Interactive, SettingsBuildTheSequence) {
+  // 8 lines per inch, A4, landscape, 3 copies: 66 lines.
+  h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3",
+                         "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.printed().substr(0, 30), "\x1b*c0F\x1b" "E\x1b&k10H\x1b&l26a6c1o66p0h3X");
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"LPT1:"});
+}
+
+TEST_F(Interactive, BadPageSizeBeepsAndBecomesLetterOnTheWayBack) {
+  h.console.keys = keys({"<Enter>", "<Enter>", "9", "<Enter>", "<Up>", "<Enter>", "<Enter>",
+                         "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(count_beeps(), 1);
+  EXPECT_EQ(h.printed().substr(0, 30), kDefaultJobStart);
+}
+
+TEST_F(Interactive, EmptyPageSizeFailsTheCheck) {
+  // Ctrl-Y clears the page size, Up to the lines field, Enter checks it again.
+  h.console.keys = keys({"<Enter>", "<Enter>", "<CtrlY>", "<Up>", "<Enter>", "<Enter>",
+                         "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(count_beeps(), 1);
+  EXPECT_EQ(h.printed().substr(0, 30), kDefaultJobStart);
+}
+
+TEST_F(Interactive, FileFieldIsNotLeftEmpty) {
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>",
+                         "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.ports.log->opens, 1);
+}
+
+TEST_F(Interactive, EscInTheMenuOnlySounds) {
+  h.console.keys = keys({"<Esc>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>",
+                         "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.console.sounds.front(), Sound::ErrorSound);
+  EXPECT_EQ(count_beeps(), 0);
+}
+
+TEST_F(Interactive, MissingFileGoesBackToTheFileFieldAndStartsOver) {
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "Nofile.txt",
+                         "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  // The port was opened and the printer reset and set up once for each attempt.
+  EXPECT_EQ(h.ports.log->opens, 2);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + kDefaultJobStart + "hello\r\n" + kEndOfJob);
+}
+
+TEST_F(Interactive, NotFoundWindowStandsOverTheMenuWhileTheFileIsRetyped) {
+  h.console.keys = keys({"nofile.txt"});  // the direct start finds no file, then a name is typed
+  EXPECT_THROW(h.run({"Nofile.txt", "out.pcl"}), FakeConsole::ScriptExhausted);
+  const CellScreen& screen = *h.console.last_waited_screen;
+  const std::string message = "Nofile.txt DOES NOT EXIST -- TRY AGAIN";
+  EXPECT_NE(screen.row_text(21).find(message), std::string_view::npos);
+  // The file field came back empty, under the prompt of the field.
+  EXPECT_EQ(screen.row_text(19).substr(13, 20 + 33),
+            "      File to Print:" + std::string("nofile.txt") + std::string(23, ' '));
+}
+
+TEST_F(Interactive, UpFromTheFileFieldAfterAMissingFileReachesTheCopies) {
+  h.console.keys = keys({"<Up>", "5", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_EQ(h.run({"missing.txt", "out.pcl"}), 0);
+  EXPECT_EQ(h.windows.open_count(), 0);
+  // The second attempt carries the copies typed after going up.
+  EXPECT_NE(h.printed().find("0h5X"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvern::testing

@@ -1,0 +1,63 @@
+#include "menu/menu_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+#include "support/memory_port.h"
+
+namespace tolvern::testing {
+namespace {
+
+struct MenuFixture : ::testing::Test {
+  WindowKit windows;
+  FakeConsole console;
+  MemoryPortOpener ports;
+  MemoryFileSystem files;
+  Run run{windows, console, ports, files, RunMode{}};
+};
+
+TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
+  run.default_port = "LPT1:";
+  show_menu(run);
+  const CellScreen& screen = windows.screen();
+  auto line = [&](int row, int width) { return std::string(screen.row_text(row).substr(13, width)); };
+  EXPECT_EQ(line(6, 39), "            Printer Initialization Menu");
+  EXPECT_EQ(line(8, 52), "Paper Input Control:0         0-Current Source      ");
+  EXPECT_EQ(line(11, 52), "                              3-Manual Envelope Feed");
+  EXPECT_EQ(line(12, 52), "     Lines Per Inch:6    (6 or 8)                   ");
+  EXPECT_EQ(line(14, 52), "1-Executive  26-European A4    90-International DL  ");
+  EXPECT_EQ(line(17, 52), "        Orientation:P    (P)ortrait (L)andscape     ");
+  EXPECT_EQ(line(18, 52), "   Number of Copies:1                               ");
+  EXPECT_EQ(line(19, 52), "      File To Print:                                ");
+  EXPECT_EQ(line(20, 25), "       Printer Port:LPT1:");
+  EXPECT_EQ(line(7, 53), std::string(53, ' '));
+  EXPECT_EQ(line(21, 53), std::string(53, ' '));
+  // White on cyan in a double-horizontal frame.
+  EXPECT_EQ(screen.at(5, 13).ch, 0xD5);
+  EXPECT_EQ(screen.at(22, 67).ch, 0xBE);
+  EXPECT_EQ(screen.at(8, 14).attr, color_attribute(15, 3));
+  EXPECT_EQ(run.window_count(), 1);
+}
+
+TEST_F(MenuFixture, DefaultsAndTheDefaultPort) {
+  run.default_port = "COM1:";
+  run.settings.page_size = "91";
+  show_menu(run);
+  EXPECT_EQ(run.settings.paper_source, "0");
+  EXPECT_EQ(run.settings.lines_per_inch, "6");
+  EXPECT_EQ(run.settings.page_size, "2");
+  EXPECT_EQ(run.settings.orientation, "P");
+  EXPECT_EQ(run.settings.copies, "1");
+  EXPECT_EQ(run.settings.printer_port, "COM1:");
+}
+
+TEST_F(MenuFixture, PortFromTheCommandLineIsKept) {
+  run.default_port = "LPT1:";
+  run.settings.printer_port = "out.pcl";
+  show_menu(run);
+  EXPECT_EQ(run.settings.printer_port, "out.pcl");
+}
+
+}  // namespace
+}  // namespace tolvern::testing

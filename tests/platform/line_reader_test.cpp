@@ -1,0 +1,257 @@
+#include "platform/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/system_failure.h"
+
+namespace tolvern {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Hands the bytes out in chunks of a fixed size (or as much as the reader
+// asks for), and counts how many bytes it has handed out.
+class ChunkSource : public ByteSource {
+ public:
+  ChunkSource(std::string bytes, std::size_t chunk, std::size_t* handed_out)
+      : bytes_(std::move(bytes)), chunk_(chunk), handed_out_(handed_out) {}
+  std::size_t read(std::span<char> buffer) override {
+    const std::size_t n = std::min({buffer.size(), bytes_.size() - at_, chunk_});
+    std::memcpy(buffer.data(), bytes_.data() + at_, n);
+    at_ += n;
+    *handed_out_ = at_;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t at_ = 0;
+  std::size_t* handed_out_;
+};
+
+constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+const std::size_t kChunkings[] = {1, 2, 7, kWhole};
+
+Lines read_all(const std::string& bytes, std::size_t chunk, std::size_t* handed_out = nullptr) {
+  std::size_t ignored = 0;
+  LineReader reader(
+      std::make_unique<ChunkSource>(bytes, chunk, handed_out != nullptr ? handed_out : &ignored));
+  Lines lines;
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  // The end stays the end.
+  EXPECT_FALSE(reader.next(line));
+  return lines;
+}
+
+// Distinct bytes, so a lost or repeated byte shows.
+std::string text_of(std::size_t length, char first = 'A') {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>(first + i % 26));
+  return text;
+}
+
+std::string printable(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 32 && b < 127) {
+      out.push_back(c);
+    } else {
+      out += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
+    }
+  }
+  return out;
+}
+
+struct LineCase {
+  std::string name;
+  std::string input;
+  Lines expected;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name << ": " << printable(c.input); }
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, SplitsIntoTheExpectedLinesWhateverTheChunks) {
+  for (const std::size_t chunk : kChunkings) {
+    EXPECT_EQ(read_all(GetParam().input, chunk), GetParam().expected) << "chunk " << chunk;
+  }
+}
+
+const std::string kBinary = std::string("a\0b\x7f", 4) + "\x80\x81\xfe\xff\x1b\t\f";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LineRules,
+    ::testing::Values(
+        LineCase{"empty file", "", {}}, LineCase{"only LF", "\n", {""}},
+        LineCase{"only CR", "\r", {""}}, LineCase{"only CR LF", "\r\n", {""}},
+        LineCase{"two LF", "\n\n", {"", ""}}, LineCase{"no final end", "abc", {"abc"}},
+        LineCase{"final LF", "abc\n", {"abc"}}, LineCase{"final CR", "abc\r", {"abc"}},
+        LineCase{"CR LF", "abc\r\ndef\r\n", {"abc", "def"}},
+        LineCase{"LF", "abc\ndef\n", {"abc", "def"}},
+        LineCase{"lone CR", "abc\rdef", {"abc", "def"}},
+        LineCase{"CR LF LF", "a\r\n\nb", {"a", "", "b"}},
+        LineCase{"LF CR", "a\n\rb", {"a", "", "b"}},
+        LineCase{"CR CR", "a\r\rb", {"a", "", "b"}},
+        LineCase{"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        LineCase{"mixed", "a\r\nb\nc\rd\r\n\r\ne", {"a", "b", "c", "d", "", "e"}},
+        LineCase{"Ctrl-Z inside a line", "abc\x1a" "def\nghi", {"abc"}},
+        LineCase{"Ctrl-Z after a line end", "abc\n\x1a" "def", {"abc"}},
+        LineCase{"Ctrl-Z first", "\x1a" "abc\n", {}},
+        LineCase{"Ctrl-Z before a CR", "ab\x1a\r\n", {"ab"}},
+        LineCase{"Ctrl-Z between CR and LF", "ab\r\x1a\n", {"ab"}},
+        LineCase{"other bytes unchanged", kBinary + "\r\n" + kBinary, {kBinary, kBinary}}));
+
+// A line of `length` bytes and the given line end, then "z" and a last line end.
+Lines expected_pieces(std::size_t length, const std::string& end) {
+  std::string line = text_of(length);
+  if (end.empty()) line += "z";
+  Lines pieces;
+  for (std::size_t at = 0; at < line.size(); at += LineReader::kMaxLine) {
+    pieces.push_back(line.substr(at, LineReader::kMaxLine));
+  }
+  if (!end.empty()) pieces.push_back("z");
+  return pieces;
+}
+
+std::vector<LineCase> long_lines() {
+  std::vector<LineCase> cases;
+  for (const std::size_t length : {254, 255, 256, 300, 510, 511, 765}) {
+    for (const std::string end : {"", "\n", "\r", "\r\n"}) {
+      cases.push_back({std::to_string(length) + " bytes, end " + printable(end),
+                       text_of(length) + end + "z\n", expected_pieces(length, end)});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, LineRules, ::testing::ValuesIn(long_lines()));
+
+TEST(LineReaderPieces, AFullPieceAtTheEndOfTheFileTakesItsLineEnd) {
+  for (const std::string end : {"\n", "\r", "\r\n"}) {
+    EXPECT_EQ(read_all(text_of(255) + end, kWhole), Lines{text_of(255)});
+    EXPECT_EQ(read_all(text_of(510) + end, 1), (Lines{text_of(255), text_of(510).substr(255)}));
+  }
+}
+
+// The reader fills a buffer of kBufferSize bytes at a time; these files put a
+// line end right across the boundary between two fills.
+TEST(LineReaderBuffer, LineEndAcrossTwoFillsIsOneLineEnd) {
+  const std::size_t size = LineReader::kBufferSize;
+  // 253 bytes and LF: lines of 254 bytes, to come close to the boundary.
+  const auto filler = [](std::size_t lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) text += text_of(253) + "\n";
+    return text;
+  };
+  const std::size_t lines = size / 254 - 1;
+  const std::string head = filler(lines);
+  ASSERT_LT(head.size() + 300, size + 10);
+
+  struct Case {
+    std::string name;
+    std::string line;  // the line whose end straddles
+  };
+  const std::size_t room = size - head.size();
+  const std::vector<Case> cases = {
+      // CR the last byte of the first fill, LF the first of the next.
+      {"short line, CR | LF", text_of(room - 1)},
+      // A full piece fills the first buffer exactly; CR LF come in the next.
+      {"full piece | CR LF", text_of(LineReader::kMaxLine)},
+  };
+  for (const Case& c : cases) {
+    std::string middle = c.line;
+    std::string prefix = head;
+    if (c.name.starts_with("full")) {
+      // Pad so the piece ends at the boundary.
+      const std::size_t pad = size - head.size() - c.line.size() - 1;
+      prefix += text_of(pad, 'a') + "\n";
+    }
+    const std::string input = prefix + middle + "\r\n" + "end";
+    if (c.name.starts_with("full")) {
+      ASSERT_EQ(prefix.size() + middle.size(), size) << c.name;
+    } else {
+      ASSERT_EQ(prefix.size() + middle.size(), size - 1) << c.name;
+    }
+    for (const std::size_t chunk : {std::size_t{1}, kWhole}) {
+      const Lines got = read_all(input, chunk);
+      Lines expected(lines, text_of(253));
+      if (c.name.starts_with("full")) expected.push_back(text_of(size - head.size() - c.line.size() - 1, 'a'));
+      expected.push_back(middle);
+      expected.push_back("end");
+      EXPECT_EQ(got, expected) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(LineReaderCtrlZ, BytesAfterCtrlZAreNeverRead) {
+  const std::string input = "abc\ndef\x1a" + std::string(100'000, 'x');
+  std::size_t handed_out = 0;
+  EXPECT_EQ(read_all(input, 1, &handed_out), (Lines{"abc", "def"}));
+  EXPECT_EQ(handed_out, input.find('\x1a') + 1);
+}
+
+TEST(LineReaderCtrlZ, NoReadAfterTheChunkThatHeldCtrlZ) {
+  const std::string input = "abc\x1a" + std::string(3 * LineReader::kBufferSize, 'x');
+  std::size_t handed_out = 0;
+  EXPECT_EQ(read_all(input, kWhole, &handed_out), Lines{"abc"});
+  EXPECT_EQ(handed_out, LineReader::kBufferSize);
+}
+
+TEST(LineReaderStorage, ALongFileComesThroughByteForByte) {
+  // Lines of every length from 0 to 600 with varying ends: joined back with
+  // their ends the pieces give the file again.
+  std::string input;
+  Lines expected;
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  for (std::size_t length = 0; length <= 600; ++length) {
+    const std::string line = text_of(length, static_cast<char>('A' + length % 7));
+    input += line + ends[length % 3];
+    if (line.empty()) expected.push_back("");
+    for (std::size_t at = 0; at < line.size(); at += LineReader::kMaxLine) {
+      expected.push_back(line.substr(at, LineReader::kMaxLine));
+    }
+  }
+  for (const std::size_t chunk : {std::size_t{3}, std::size_t{4096}, kWhole}) {
+    EXPECT_EQ(read_all(input, chunk), expected) << "chunk " << chunk;
+  }
+}
+
+class FailingSource : public ByteSource {
+ public:
+  std::size_t read(std::span<char> buffer) override {
+    if (reads_++ == 0) {
+      std::memcpy(buffer.data(), "ab\n", 3);
+      return 3;
+    }
+    throw SystemFailure{57, 5, "read failed"};
+  }
+
+ private:
+  int reads_ = 0;
+};
+
+TEST(LineReaderFailure, AReadFailureReachesTheCaller) {
+  LineReader reader(std::make_unique<FailingSource>());
+  std::string line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "ab");
+  try {
+    reader.next(line);
+    FAIL() << "no failure";
+  } catch (const SystemFailure& failure) {
+    EXPECT_EQ(failure.number, 57);
+  }
+}
+
+}  // namespace
+}  // namespace tolvern

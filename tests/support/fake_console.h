@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+
+namespace tolvern::testing {
+
+// A console with scripted keys that records what the program did with it.
+// `poll_key` hands out keys queued with `press_while_printing`; `wait_key`
+// hands out the scripted keys and throws when the script has run out, so a
+// test that waits for a key it never scripted fails instead of hanging.
+class FakeConsole : public Console {
+ public:
+  struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("no scripted key left") {}
+  };
+
+  std::deque<int> keys;              // for wait_key
+  std::deque<int> keys_while_printing;  // for poll_key
+  std::vector<Sound> sounds;
+  std::vector<std::string> reports;
+  std::vector<std::chrono::milliseconds> sleeps;
+  int waits = 0;
+  int presents = 0;
+  std::optional<CellScreen> last_waited_screen;
+
+  void present(const CellScreen&) override { ++presents; }
+  void present_if_due(const CellScreen&) override {}
+  std::optional<int> poll_key() override {
+    if (keys_while_printing.empty()) return std::nullopt;
+    const int k = keys_while_printing.front();
+    keys_while_printing.pop_front();
+    return k;
+  }
+  int wait_key(const CellScreen& screen) override {
+    ++waits;
+    last_waited_screen = screen;
+    if (keys.empty()) throw ScriptExhausted();
+    const int k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  void sound(Sound s) override { sounds.push_back(s); }
+  void sleep(std::chrono::milliseconds d, const CellScreen&) override { sleeps.push_back(d); }
+  void report(std::string_view line) override { reports.emplace_back(line); }
+  bool animates() const override { return false; }
+};
+
+}  // namespace tolvern::testing

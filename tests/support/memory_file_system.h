@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/system_failure.h"
+
+namespace tolvern::testing {
+
+// Files held in memory by name. Reads come in small chunks so line ends that
+// straddle two reads are exercised too.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> unreadable;  // exist, but cannot be read
+  std::string same_as_port;  // a file name that same_file() reports as the port
+
+  bool file_exists(std::string_view name) const override {
+    const std::string key(name);
+    return files.contains(key) || unreadable.contains(key);
+  }
+  bool file_readable(std::string_view name) const override {
+    return files.contains(std::string(name));
+  }
+  std::unique_ptr<ByteSource> open_read(std::string_view name) override {
+    const auto it = files.find(std::string(name));
+    if (it == files.end()) throw SystemFailure{53, 2, "no such file"};
+    return std::make_unique<Source>(it->second);
+  }
+  bool same_file(std::string_view, std::string_view file_name) const override {
+    return !same_as_port.empty() && file_name == same_as_port;
+  }
+
+ private:
+  class Source : public ByteSource {
+   public:
+    explicit Source(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(std::span<char> buffer) override {
+      const std::size_t n = std::min({buffer.size(), bytes_.size() - at_, std::size_t{7}});
+      std::memcpy(buffer.data(), bytes_.data() + at_, n);
+      at_ += n;
+      return n;
+    }
+
+   private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+  };
+};
+
+}  // namespace tolvern::testing

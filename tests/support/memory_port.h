@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port.h"
+#include "platform/system_failure.h"
+
+namespace tolvern::testing {
+
+// What a printer behind an in-memory port received, shared with the test
+// after the port object is gone.
+struct PrinterLog {
+  std::string bytes;       // everything written, in order
+  int opens = 0;
+  int finishes = 0;
+  int cancels = 0;
+  std::vector<std::string> names;  // port names opened
+  // Fail the write that would take the total past this many bytes.
+  std::optional<std::size_t> fail_after;
+  int failure_number = 27;
+  std::optional<int> fail_finish;  // error number for finish()
+};
+
+class MemoryPort : public Port {
+ public:
+  explicit MemoryPort(std::shared_ptr<PrinterLog> log) : log_(std::move(log)) {}
+  void write(std::string_view bytes) override {
+    if (log_->fail_after && log_->bytes.size() + bytes.size() > *log_->fail_after) {
+      throw SystemFailure{log_->failure_number, 0, "scripted failure"};
+    }
+    log_->bytes.append(bytes);
+  }
+  void flush() override {}
+  void finish() override {
+    ++log_->finishes;
+    if (log_->fail_finish) throw SystemFailure{*log_->fail_finish, 0, "scripted failure"};
+  }
+  void cancel() noexcept override { ++log_->cancels; }
+
+ private:
+  std::shared_ptr<PrinterLog> log_;
+};
+
+class MemoryPortOpener : public PortOpener {
+ public:
+  std::shared_ptr<PrinterLog> log = std::make_shared<PrinterLog>();
+  std::optional<int> fail_open;  // error number for open()
+
+  std::unique_ptr<Port> open(const PortRequest& request) override {
+    if (fail_open) throw SystemFailure{*fail_open, 0, "scripted failure"};
+    ++log->opens;
+    log->names.push_back(request.name);
+    return std::make_unique<MemoryPort>(log);
+  }
+};
+
+}  // namespace tolvern::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/config_records.h"
+#include "core/startup.h"
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+#include "support/memory_port.h"
+
+namespace tolvern::testing {
+
+// The whole program with in-memory platform services: files by name, a
+// printer that records its bytes, scripted keys, and the cell screen.
+struct ProgramHarness {
+  WindowKit windows;
+  FakeConsole console;
+  MemoryPortOpener ports;
+  MemoryFileSystem files;
+  ConfigRecords records = read_config_records();
+  RunMode mode{.batch = true, .quiet = false};
+
+  // Runs `tolvern WORDS...` and gives the exit status.
+  int run(std::vector<std::string> words) {
+    const CommandLine line = parse_command_line(words);
+    return run_tolvern(line, records, Services{windows, console, ports, files}, mode);
+  }
+
+  const std::string& printed() const { return ports.log->bytes; }
+  std::string row(int r) const { return std::string(windows.screen().row_text(r)); }
+};
+
+// The bytes every job starts with: font clearing, reset, and the set-up
+// sequence for the menu's defaults.
+inline const std::string kDefaultJobStart =
+    "\x1b*c0F\x1b" "E\x1b&k10H\x1b&l2a8c0o66p0h1X";
+inline const std::string kEndOfJob = "\f\r\n";
+
+}  // namespace tolvern::testing
