@@ -1,9 +1,139 @@
 #include "fonts/soft_font_block.h"
 
-namespace tolvern {
+#include <chrono>
+#include <string_view>
 
-// Stand-in until font downloading lands: the block line prints as text.
-FontBlockEnd run_soft_font_block(Run& /*run*/, std::string& /*current_line*/) {
+#include "errors/display_text.h"
+#include "errors/run_error.h"
+#include "fonts/block_line.h"
+#include "fonts/font_copy.h"
+#include "fonts/font_id.h"
+#include "fonts/plain_path.h"
+#include "platform/termination.h"
+#include "screen/window_kit.h"
+
+namespace tolvern {
+namespace {
+
+// Light grey on black with double vertical lines and a right shadow; its one
+// interior row is screen row 21, columns 6 to 73.
+const WindowSpec kSoftFontWindow{
+    20, 5, 3, 70, color_attribute(7, 0), color_attribute(7, 0), 4, color_attribute(0, 7), 2, 1};
+constexpr std::size_t kInteriorColumns = 68;
+
+// What the printer gets in place of a complete block: SI, back to the primary font.
+constexpr std::string_view kShiftIn = "\x0f";
+constexpr std::string_view kTooManyFonts = "TOO MANY FONTS, MAXIMUM=9";
+constexpr std::chrono::seconds kTooManyFontsPause{3};
+
+enum class FontLineEnd { NextLine, EndJob };
+
+bool is_abort_key(int key) {
+  return key == 'A' || key == 'a';
+}
+
+// A font is sent only when it can be read to the end: a path that a command
+// line would have taken apart, a file that is missing or unreadable, and the
+// port itself (a copy into itself would never end) all count as missing.
+bool font_file_usable(Run& run, const std::string& path) {
+  FileSystem& files = run.files();
+  return is_plain_path(path) && files.file_exists(path) && files.file_readable(path) &&
+         !files.same_file(run.settings.printer_port, path);
+}
+
+void show_downloading(Run& run, std::string_view path) {
+  std::string text = "DOWNLOADING:";
+  text += path;
+  // Covers the whole interior row, whatever the row showed before.
+  text.resize(kInteriorColumns, ' ');
+  run.windows().window_print(1, 1, text);
+  // A large font takes a while; the name is on the screen while it goes out.
+  run.console().present(run.windows().screen());
+}
+
+FontLineEnd stop_at_too_many_fonts(Run& run) {
+  run.windows().clear_window();
+  run.windows().window_print_centered(1, kTooManyFonts);
+  if (run.mode().batch) run.console().report("tolvern: " + std::string(kTooManyFonts));
+  at(Location::TooManyFontsPause,
+     [&] { run.console().sleep(kTooManyFontsPause, run.windows().screen()); });
+  return FontLineEnd::EndJob;
+}
+
+// The ID command, then exactly the bytes of the file. The file is opened
+// first, so a file that vanished since the test leaves no ID command without
+// its font behind.
+void send_font(Run& run, const std::string& path) {
+  const auto font = open_font_file(run.files(), path);
+  at(Location::WriteFontId, [&] {
+    run.printer->write(font_id_command(run.font_count));
+    run.printer->flush();
+  });
+  copy_font_bytes(*font, *run.printer);
+}
+
+FontLineEnd download_font(Run& run, const std::string& path) {
+  show_downloading(run, path);
+  run.font_count = next_font_count(run.font_count);
+  if (run.font_count > kMaxFonts) return stop_at_too_many_fonts(run);
+  send_font(run, path);
+  return FontLineEnd::NextLine;
+}
+
+FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const std::string& path) {
+  run.windows().clear_window();
+  run.windows().window_print_centered(
+      1, "CAN'T FIND " + std::string(font_line) + "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE");
+  if (run.mode().batch) {
+    // No one to ask: the font is skipped as with the space bar.
+    run.console().report("tolvern: CAN'T FIND " + display_text(path) + " (skipped)");
+  } else {
+    const int key =
+        at(Location::FontPromptKey, [&] { return run.console().wait_key(run.windows().screen()); });
+    if (is_abort_key(key)) return FontLineEnd::EndJob;
+  }
+  // The missing font's ID is used up, so the fonts after it keep their numbers.
+  run.font_count = next_font_count(run.font_count);
+  return FontLineEnd::NextLine;
+}
+
+FontLineEnd run_font_line(Run& run, std::string_view font_line) {
+  const std::string path = run.font_path + std::string(font_line);
+  // The text file is open and its name no longer needed: from here on the
+  // error trap's file message names the last font file.
+  run.settings.file_to_print = path;
+  if (font_file_usable(run, path)) return download_font(run, path);
+  return ask_about_missing_font(run, font_line, path);
+}
+
+void end_block(Run& run, std::string& current_line) {
+  run.close_window();
+  current_line = kShiftIn;
+  at(Location::BlockEndBeep, [&] { run.console().sound(Sound::Beep); });
+}
+
+}  // namespace
+
+FontBlockEnd run_soft_font_block(Run& run, std::string& current_line) {
+  run.open_window(kSoftFontWindow);
+  std::string line;
+  line.reserve(LineReader::kMaxLine);
+  while (at(Location::ReadFontBlock, [&] { return run.text->next(line); })) {
+    throw_if_terminated();
+    switch (classify_block_line(line)) {
+      case BlockLine::End:
+        end_block(run, current_line);
+        return FontBlockEnd::Returned;
+      case BlockLine::FontPath:
+        run.font_path = font_path_from_line(line);
+        break;
+      case BlockLine::FontName:
+        if (run_font_line(run, line) == FontLineEnd::EndJob) return FontBlockEnd::EndJob;
+        break;
+    }
+  }
+  // The file ended inside the block: the "\LOAD\" line is printed as text.
+  run.close_window();
   return FontBlockEnd::Returned;
 }
 

@@ -7,20 +7,36 @@
 namespace tolvern {
 namespace {
 
-// Position of a three-byte directive "\XY" with its letters in either case.
-std::size_t find_directive(std::string_view line, char first, char second) {
-  for (std::size_t at = line.find('\\'); at != std::string_view::npos;
+// The first "\FF", "\LF" and "\SP" of a line, letters in either case. The
+// three replacements never touch each other's bytes, so one pass over the
+// backslashes of the line finds what three searches one after the other would.
+struct Directives {
+  std::size_t form_feed = std::string::npos;
+  std::size_t line_feed = std::string::npos;
+  std::size_t perforation_skip = std::string::npos;
+};
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+Directives find_directives(std::string_view line) {
+  Directives found;
+  for (std::size_t at = line.find('\\'); at != std::string_view::npos && at + 2 < line.size();
        at = line.find('\\', at + 1)) {
-    if (at + 2 < line.size() && (line[at + 1] & ~0x20) == first &&
-        (line[at + 2] & ~0x20) == second) {
-      return at;
+    const char first = upper(line[at + 1]);
+    const char second = upper(line[at + 2]);
+    if (first == 'F' && second == 'F') {
+      if (found.form_feed == std::string::npos) found.form_feed = at;
+    } else if (first == 'L' && second == 'F') {
+      if (found.line_feed == std::string::npos) found.line_feed = at;
+    } else if (first == 'S' && second == 'P') {
+      if (found.perforation_skip == std::string::npos) found.perforation_skip = at;
     }
   }
-  return std::string_view::npos;
+  return found;
 }
 
-void replace_with_control(std::string& line, char first, char second, char control) {
-  const auto at = find_directive(line, first, second);
+// A directive replaced by a control byte and two blanks keeps the line's length.
+void replace_with_control(std::string& line, std::size_t at, char control) {
   if (at == std::string::npos) return;
   line[at] = control;
   line[at + 1] = ' ';
@@ -31,12 +47,14 @@ void replace_with_control(std::string& line, char first, char second, char contr
 
 LineKind apply_line_directives(std::string& line, int literal_mode) {
   if (literal_mode != 0) return LineKind::Text;
-  if (line == "\\LOAD\\") return LineKind::SoftFontBlock;
   if (line.find('\\') == std::string::npos) return LineKind::Text;
-  replace_with_control(line, 'F', 'F', '\f');
-  replace_with_control(line, 'L', 'F', '\n');
-  const auto at = find_directive(line, 'S', 'P');
-  if (at != std::string::npos) line.replace(at, 3, "\x1b&l1L");
+  if (line == "\\LOAD\\") return LineKind::SoftFontBlock;
+  const Directives found = find_directives(line);
+  replace_with_control(line, found.form_feed, '\f');
+  replace_with_control(line, found.line_feed, '\n');
+  if (found.perforation_skip != std::string::npos) {
+    line.replace(found.perforation_skip, 3, "\x1b&l1L");
+  }
   return LineKind::Text;
 }
 

@@ -44,7 +44,9 @@ bool is_printer_device(const struct stat& info) {
          (major_number == kUsbMajor && minor_number < kUsbPrinterMinors);
 }
 
-void report_printer_errors(int fd) { ::ioctl(fd, LPABORT, 1); }
+void report_printer_errors(int fd) {
+  ::ioctl(fd, LPABORT, 1);
+}
 
 int printer_status_error_from(int status) {
   if ((status & LP_POUTPA) != 0) return error_number::kOutOfPaper;
@@ -81,7 +83,7 @@ void make_terminal_raw(int fd, const LineSettings& settings, const std::string& 
 }
 
 void drain_terminal(int fd, const WaitSettings& waits, const std::string& name) {
-  StallWatch watch(waits, "drain " + name);
+  StallWatch watch(waits, "drain", name);
   int last_queued = -1;
   for (;;) {
     int queued = 0;

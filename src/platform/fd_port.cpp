@@ -24,7 +24,9 @@ FdPort::FdPort(UniqueFd fd, FdPortConfig config)
       gatherer_(writer_, config_.gather_capacity,
                 config_.now ? config_.now : OutputGatherer::Now([] { return Clock::now(); })) {}
 
-FdPort::~FdPort() { cancel(); }
+FdPort::~FdPort() {
+  cancel();
+}
 
 void FdPort::write(std::string_view bytes) {
   require_open();
@@ -56,7 +58,8 @@ void FdPort::cancel() noexcept {
 }
 
 void FdPort::require_open() const {
-  if (!fd_) throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", config_.name);
+  if (!fd_)
+    throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", config_.name);
 }
 
 }  // namespace tolvern

@@ -27,8 +27,9 @@ int poll_milliseconds(milliseconds duration) {
 
 }  // namespace
 
-StallWatch::StallWatch(const WaitSettings& settings, std::string what)
-    : settings_(settings), what_(std::move(what)) {}
+StallWatch::StallWatch(const WaitSettings& settings, std::string_view what, std::string_view name,
+                       std::string_view stall)
+    : settings_(settings), what_(what), name_(name), stall_(stall) {}
 
 milliseconds StallWatch::wait_budget() {
   throw_if_terminated();
@@ -40,9 +41,10 @@ milliseconds StallWatch::wait_budget() {
   }
   const auto waited = std::chrono::duration_cast<milliseconds>(now - since_);
   if (waited >= settings_.progress_timeout) {
-    throw SystemFailure{error_number::kDeviceTimeout, 0,
-                        what_ + ": no progress for " +
-                            std::to_string(settings_.progress_timeout.count()) + " ms"};
+    std::string detail(what_);
+    detail.append(" ").append(name_).append(": ").append(stall_).append(" for ");
+    detail += std::to_string(settings_.progress_timeout.count()) + " ms";
+    throw SystemFailure{error_number::kDeviceTimeout, 0, std::move(detail)};
   }
   return settings_.progress_timeout - waited;
 }
@@ -55,7 +57,7 @@ FdWriter::FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::strin
     : fd_(fd), failure_(std::move(failure)), waits_(std::move(waits)), name_(std::move(name)) {}
 
 void FdWriter::write_all(std::string_view bytes) {
-  StallWatch watch(waits_, "write " + name_);
+  StallWatch watch(waits_, "write", name_);
   bool room_reported = false;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());

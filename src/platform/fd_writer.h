@@ -25,7 +25,9 @@ struct WaitSettings {
 // no progress for the whole timeout is a device timeout (24).
 class StallWatch {
  public:
-  StallWatch(const WaitSettings& settings, std::string what);
+  // The failure reads "WHAT NAME: STALL for N ms"; the texts must outlive the watch.
+  StallWatch(const WaitSettings& settings, std::string_view what, std::string_view name,
+             std::string_view stall = "no progress");
 
   // The port went on: a later stall starts from scratch.
   void progress() { stalled_ = false; }
@@ -37,7 +39,9 @@ class StallWatch {
 
  private:
   const WaitSettings& settings_;
-  std::string what_;
+  std::string_view what_;
+  std::string_view name_;
+  std::string_view stall_;
   bool stalled_ = false;
   Clock::time_point since_{};
 };

@@ -50,7 +50,8 @@ bool matches_a_regular_file(const std::string& name) {
   const int result = ::glob(glob_pattern(name).c_str(), GLOB_NOSORT, nullptr, &found);
   bool any = false;
   if (result == 0) {
-    for (std::size_t i = 0; i < found.gl_pathc && !any; ++i) any = is_regular_file(found.gl_pathv[i]);
+    for (std::size_t i = 0; i < found.gl_pathc && !any; ++i)
+      any = is_regular_file(found.gl_pathv[i]);
   }
   ::globfree(&found);
   return any;

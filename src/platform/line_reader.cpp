@@ -12,7 +12,9 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 
-bool is_stop(char c) { return c == kCr || c == kLf || c == kCtrlZ; }
+bool is_stop(char c) {
+  return c == kCr || c == kLf || c == kCtrlZ;
+}
 
 // Whether any byte of the word equals `byte`, eight bytes at a time.
 bool has_byte(std::uint64_t word, char byte) {

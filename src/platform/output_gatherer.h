@@ -28,8 +28,9 @@ class OutputGatherer {
   static constexpr std::chrono::milliseconds kMaxHold{50};
   using Now = std::function<Clock::time_point()>;
 
-  explicit OutputGatherer(ByteSink& sink, std::size_t capacity = kDefaultCapacity,
-                          Now now = [] { return Clock::now(); });
+  explicit OutputGatherer(
+      ByteSink& sink, std::size_t capacity = kDefaultCapacity,
+      Now now = [] { return Clock::now(); });
 
   void write(std::string_view bytes);
   void flush();

@@ -73,10 +73,11 @@ std::unique_ptr<Port> open_device(const PortTarget& target, const WaitSettings& 
 // A FIFO opens for writing only once something reads it; until then the
 // open is retried, within the progress timeout.
 std::unique_ptr<Port> open_fifo(const std::string& path, const WaitSettings& waits) {
-  StallWatch watch(waits, "open " + path + " (no reader)");
+  StallWatch watch(waits, "open", path, "no reader");
   for (;;) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (fd) return std::make_unique<FdPort>(std::move(fd), config_for(path, Subject::DevicePort, waits));
+    if (fd)
+      return std::make_unique<FdPort>(std::move(fd), config_for(path, Subject::DevicePort, waits));
     const int error = errno;
     if (error == EINTR) {
       throw_if_terminated();

@@ -74,11 +74,17 @@ std::optional<Decoded> decode_utf8(std::string_view text) {
 
 }  // namespace
 
-std::string system_name(std::string_view name) { return system_name(name, locale_is_utf8()); }
+std::string system_name(std::string_view name) {
+  return system_name(name, locale_is_utf8());
+}
 
-std::string system_name(std::string_view name, bool utf8) { return converted(name, utf8, true); }
+std::string system_name(std::string_view name, bool utf8) {
+  return converted(name, utf8, true);
+}
 
-std::string system_text(std::string_view name, bool utf8) { return converted(name, utf8, false); }
+std::string system_text(std::string_view name, bool utf8) {
+  return converted(name, utf8, false);
+}
 
 std::string job_name_from_argument(std::string_view word) {
   return job_name_from_argument(word, locale_is_utf8());

@@ -58,9 +58,13 @@ void install_termination_handlers() {
   ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-void set_emergency_restore(EmergencyRestore restore) { g_emergency_restore.store(restore); }
+void set_emergency_restore(EmergencyRestore restore) {
+  g_emergency_restore.store(restore);
+}
 
-int pending_termination() noexcept { return g_pending_signal; }
+int pending_termination() noexcept {
+  return g_pending_signal;
+}
 
 void throw_if_terminated() {
   if (const int signal = g_pending_signal; signal != 0) throw Interrupted{signal};

@@ -19,7 +19,9 @@ constexpr Cell kOffScreen{};
 
 }  // namespace
 
-CellScreen::CellScreen() { fill(' ', 7); }
+CellScreen::CellScreen() {
+  fill(' ', 7);
+}
 
 const Cell& CellScreen::at(int row, int column) const {
   if (!on_screen(row, column)) return kOffScreen;

@@ -45,6 +45,9 @@ class CellScreen {
 
   Cursor cursor;
 
+  // Same cells and same cursor.
+  friend bool operator==(const CellScreen&, const CellScreen&) = default;
+
  private:
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
   // The characters again, row by row, so a row reads as text.

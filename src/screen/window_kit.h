@@ -13,8 +13,8 @@ namespace tolvern {
 // of 8 means blink on background 0.
 constexpr std::uint8_t color_attribute(int foreground, int background) {
   // A background of 8 needs no case of its own: 16 x 8 is the blink bit.
-  const int value = foreground >= 16 ? (foreground - 16) + 16 * background + 128
-                                     : foreground + 16 * background;
+  const int value =
+      foreground >= 16 ? (foreground - 16) + 16 * background + 128 : foreground + 16 * background;
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
@@ -43,13 +43,23 @@ class WindowKit {
   // InitWindows: the bare screen keeps the attribute of the cell under the cursor.
   explicit WindowKit(StepShown step_shown = {});
 
+  // The window and its shadow may reach past the screen's edge: what falls
+  // outside is neither drawn nor saved. A frame style other than 1, 3 and 4
+  // draws single lines, except 2, double lines.
   void open_window(const WindowSpec& spec);
-  void close_window();  // does nothing when no window is open
+  // Restores the covered cells, the cursor position and the text attribute
+  // from before the opening; does nothing when no window is open.
+  void close_window();
+  // Positions count from the first interior cell. With no window open they
+  // are screen positions, the text attribute is used and centring is over
+  // the 80 columns.
   void window_print(int row, int column, std::string_view text);
   void window_print_centered(int row, std::string_view text);
-  void clear_window();
+  void clear_window();  // with no window open: the whole screen, cursor kept
 
-  // Plain screen output, outside any window (the title screen).
+  // Plain screen output, outside any window (the title screen), in the text
+  // attribute: the interior attribute of the current window, or the bare
+  // screen's. clear_screen puts the cursor at 1,1; print_at cuts at the edge.
   void clear_screen();
   void print_at(int row, int column, std::string_view text);
 
@@ -70,7 +80,7 @@ class WindowKit {
     // only cells on the screen, so a window partly off the screen is restored
     // exactly and nothing outside the 2000 cells is ever touched.
     std::vector<SavedCell> cells;
-    Cursor cursor;
+    Cursor cursor;  // its position comes back; shape and visibility are the editor's
     std::uint8_t text_attr;
   };
 

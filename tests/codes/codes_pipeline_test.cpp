@@ -214,6 +214,8 @@ TEST(CodesPipeline, LiteralBackslashesKeepTheirPlaceAroundTheShiftIn) {
       {"\\X\\B", "\\X" + kShiftIn + E + "(s3B"},
       {"a\\X\\Bb\\Y\\", "a\\X" + kShiftIn + E + "(s3Bb\\Y\\"},
       {"\\E(8U\\", kShiftIn + E + "(8U\\"},
+      // A byte 15 typed in the text is no shift-in; one still goes before ESC "(".
+      {"a\x0f\\B", "a" + kShiftIn + kShiftIn + E + "(s3B"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);

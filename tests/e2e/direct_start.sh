@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# A file named on the command line prints at once: the title screen, the menu
-# and the printing window are drawn, and the shell's screen comes back.
+# A file named on the command line prints at once: the title screen, the
+# menu with the file and port lines redrawn, and the printing window counting
+# lines are drawn; at the end the shell's screen comes back.
 source "$(dirname "$0")/lib.sh"
 
-printf 'first line\nsecond line\n' >"$WORK/letter.txt"
-# A printer that takes nothing yet: a FIFO whose reader holds off, so the
-# program waits with its screen drawn.
+awk 'BEGIN { for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\n", i }' \
+  >"$WORK/letter.txt"
+awk 'BEGIN { printf "\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X"
+             for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\r\n", i
+             printf "\f\r\n" }' >"$WORK/want.pcl"
+
+# A printer that takes nothing for now: a FIFO held open by a reader that
+# does not read, so the program waits with its screen drawn.
 mkfifo "$WORK/printer"
+sleep 60 <"$WORK/printer" &
+holder=$!
 start_terminal
 run_in_terminal "$TOLVERN letter.txt printer"
-wait_for_text "Printer Initialization Menu"
-expect_screen direct_start.waiting
+wait_for_text "PRINTING LINE # [0-9]{4}"
+sleep 0.3
+expect_screen direct_start.printing 's/(PRINTING LINE # )[0-9]{4}/\1NNNN/'
+
 cat "$WORK/printer" >"$WORK/out.pcl" &
+reader=$!
+# Let the real reader have the FIFO open before the holder lets go of it.
+until ls -l "/proc/$reader/fd" 2>/dev/null | grep -q "$WORK/printer"; do sleep 0.05; done
+kill "$holder"
 expect_status 0
-wait
+wait "$reader"
 expect_shell_screen_back
-printf '\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1Xfirst line\r\nsecond line\r\n\f\r\n' >"$WORK/want.pcl"
 cmp "$WORK/want.pcl" "$WORK/out.pcl" || fail "printer bytes differ"
 echo PASS

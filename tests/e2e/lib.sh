@@ -16,8 +16,14 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
+  local status=$?
   tmux_ kill-server 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
+  # Jobs of the test may still be ending; their files go with the folder.
+  jobs -p | xargs -r kill 2>/dev/null || true
+  if [ -z "${KEEP_WORK:-}" ]; then
+    rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK" 2>/dev/null || true; }
+  fi
+  exit "$status"
 }
 trap cleanup EXIT
 

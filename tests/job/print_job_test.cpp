@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"FormFeedInLine", "abc\\FFdef\n", "abc\f  def\r\n"},
         JobCase{"LineFeed", "x\\LFy\n", "x\n  y\r\n"},
         JobCase{"PerforationSkipAtEnd", "page\\SP\n", "page" + kEsc + "&l1L\r\n"},
-        JobCase{"OnlyFirstFormFeed", "\\FF\\ff\n", "\f  \\ff\r\n"},
+        // The second one is code F selecting font "f".
+        JobCase{"OnlyFirstFormFeed", "\\FF\\ff\n", "\f  \x0f" + kEsc + "(fX\r\n"},
         JobCase{"TextBytesUnchanged", std::string("\xE9\x80\xFF\x01\n", 5),
                 std::string("\xE9\x80\xFF\x01\r\n", 6)},
         JobCase{"ShiftInBeforeFirstFontDesignationOnly", kEsc + "(8U x\n" + kEsc + "(0N\n",
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(255, 'a') + "\r\n" + std::string(45, 'a') + "\r\n"},
         JobCase{"Line255WithItsEndIsOnePiece", std::string(255, 'b') + "\r\nc",
                 std::string(255, 'b') + "\r\nc\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WholeJob, SameBytesWhateverTheLineEnds) {
   const std::vector<std::string> endings = {"\r\n", "\n", "\r"};
@@ -71,8 +72,12 @@ TEST(JobStart, PortIsCompletedAndShownUpperCase) {
   EXPECT_EQ(h.run({"letter.txt", "lpt2"}), 1);
   ASSERT_EQ(h.ports.log->names.size(), 1u);
   EXPECT_EQ(h.ports.log->names[0], "lpt2:");
+  // The screen shown before the port is opened has both lines redrawn.
+  ASSERT_FALSE(h.console.presented_screens.empty());
+  const CellScreen& shown = h.console.presented_screens.front();
   EXPECT_EQ(h.row(19).substr(13, 30), "      File To Print:LETTER.TXT");
-  EXPECT_EQ(h.row(20).substr(13, 25), "       Printer Port:LPT2:");
+  EXPECT_EQ(shown.row_text(19).substr(13, 30), "      File To Print:LETTER.TXT");
+  EXPECT_EQ(shown.row_text(20).substr(13, 25), "       Printer Port:LPT2:");
 }
 
 TEST(JobStart, EmptyPortTakesTheDefaultPort) {
@@ -152,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "tolvern: report.txt NOT FOUND (error 76, path not found, at 420)"},
         ErrorCase{"DiskFullGetsTheGeneralMessage", 61, "ERROR # 61 AT 420",
                   "tolvern: ERROR # 61 AT 420 (error 61, disk full, at 420)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ErrorTrap, FailingOpenNamesTheFileAndLocation) {
   ProgramHarness h;

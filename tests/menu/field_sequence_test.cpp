@@ -60,7 +60,7 @@ TEST_F(Interactive, BadPageSizeBeepsAndBecomesLetterOnTheWayBack) {
                          "<Enter>", "in.txt", "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
   EXPECT_EQ(count_beeps(), 1);
-  EXPECT_EQ(h.printed().substr(0, 30), kDefaultJobStart);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
 }
 
 TEST_F(Interactive, EmptyPageSizeFailsTheCheck) {
@@ -69,7 +69,7 @@ TEST_F(Interactive, EmptyPageSizeFailsTheCheck) {
                          "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
   EXPECT_EQ(count_beeps(), 1);
-  EXPECT_EQ(h.printed().substr(0, 30), kDefaultJobStart);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
 }
 
 TEST_F(Interactive, FileFieldIsNotLeftEmpty) {

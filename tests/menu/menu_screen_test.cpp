@@ -14,7 +14,7 @@ struct MenuFixture : ::testing::Test {
   FakeConsole console;
   MemoryPortOpener ports;
   MemoryFileSystem files;
-  Run run{windows, console, ports, files, RunMode{}};
+  tolvern::Run run{windows, console, ports, files, RunMode{}};
 };
 
 TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {

@@ -77,7 +77,9 @@ struct LineCase {
   Lines expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name << ": " << printable(c.input); }
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name << ": " << printable(c.input);
+}
 
 class LineRules : public ::testing::TestWithParam<LineCase> {};
 
@@ -100,13 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LF", "abc\ndef\n", {"abc", "def"}},
         LineCase{"lone CR", "abc\rdef", {"abc", "def"}},
         LineCase{"CR LF LF", "a\r\n\nb", {"a", "", "b"}},
-        LineCase{"LF CR", "a\n\rb", {"a", "", "b"}},
-        LineCase{"CR CR", "a\r\rb", {"a", "", "b"}},
+        LineCase{"LF CR", "a\n\rb", {"a", "", "b"}}, LineCase{"CR CR", "a\r\rb", {"a", "", "b"}},
         LineCase{"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
         LineCase{"mixed", "a\r\nb\nc\rd\r\n\r\ne", {"a", "b", "c", "d", "", "e"}},
-        LineCase{"Ctrl-Z inside a line", "abc\x1a" "def\nghi", {"abc"}},
-        LineCase{"Ctrl-Z after a line end", "abc\n\x1a" "def", {"abc"}},
-        LineCase{"Ctrl-Z first", "\x1a" "abc\n", {}},
+        LineCase{"Ctrl-Z inside a line",
+                 "abc\x1a"
+                 "def\nghi",
+                 {"abc"}},
+        LineCase{"Ctrl-Z after a line end",
+                 "abc\n\x1a"
+                 "def",
+                 {"abc"}},
+        LineCase{"Ctrl-Z first",
+                 "\x1a"
+                 "abc\n",
+                 {}},
         LineCase{"Ctrl-Z before a CR", "ab\x1a\r\n", {"ab"}},
         LineCase{"Ctrl-Z between CR and LF", "ab\r\x1a\n", {"ab"}},
         LineCase{"other bytes unchanged", kBinary + "\r\n" + kBinary, {kBinary, kBinary}}));
@@ -143,52 +153,42 @@ TEST(LineReaderPieces, AFullPieceAtTheEndOfTheFileTakesItsLineEnd) {
   }
 }
 
-// The reader fills a buffer of kBufferSize bytes at a time; these files put a
-// line end right across the boundary between two fills.
-TEST(LineReaderBuffer, LineEndAcrossTwoFillsIsOneLineEnd) {
-  const std::size_t size = LineReader::kBufferSize;
-  // 253 bytes and LF: lines of 254 bytes, to come close to the boundary.
-  const auto filler = [](std::size_t lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines; ++i) text += text_of(253) + "\n";
-    return text;
-  };
-  const std::size_t lines = size / 254 - 1;
-  const std::string head = filler(lines);
-  ASSERT_LT(head.size() + 300, size + 10);
+// The reader fills a buffer of kBufferSize bytes at a time. This builds a
+// file whose line of `length` bytes has its CR at byte `cr_at` and its LF
+// right after, with short lines in front and a last line "end".
+struct Straddle {
+  std::string input;
+  Lines expected;
+};
 
-  struct Case {
-    std::string name;
-    std::string line;  // the line whose end straddles
-  };
-  const std::size_t room = size - head.size();
-  const std::vector<Case> cases = {
-      // CR the last byte of the first fill, LF the first of the next.
-      {"short line, CR | LF", text_of(room - 1)},
-      // A full piece fills the first buffer exactly; CR LF come in the next.
-      {"full piece | CR LF", text_of(LineReader::kMaxLine)},
-  };
-  for (const Case& c : cases) {
-    std::string middle = c.line;
-    std::string prefix = head;
-    if (c.name.starts_with("full")) {
-      // Pad so the piece ends at the boundary.
-      const std::size_t pad = size - head.size() - c.line.size() - 1;
-      prefix += text_of(pad, 'a') + "\n";
-    }
-    const std::string input = prefix + middle + "\r\n" + "end";
-    if (c.name.starts_with("full")) {
-      ASSERT_EQ(prefix.size() + middle.size(), size) << c.name;
-    } else {
-      ASSERT_EQ(prefix.size() + middle.size(), size - 1) << c.name;
-    }
+Straddle straddling(std::size_t length, std::size_t cr_at) {
+  Straddle s;
+  const std::size_t prefix = cr_at - length;
+  while (s.input.size() < prefix) {
+    const std::size_t content = std::min<std::size_t>(prefix - s.input.size(), 200) - 1;
+    const std::string line = text_of(content, static_cast<char>('A' + s.expected.size() % 5));
+    s.input += line + "\n";
+    s.expected.push_back(line);
+  }
+  s.input += text_of(length, 'a') + "\r\n" + "end";
+  s.expected.push_back(text_of(length, 'a'));
+  s.expected.push_back("end");
+  return s;
+}
+
+TEST(LineReaderBuffer, CrLfAcrossTwoFillsIsOneLineEnd) {
+  const std::size_t last = LineReader::kBufferSize - 1;  // the first fill's last byte
+  const struct {
+    std::size_t length;
+    std::size_t cr_at;
+  } cases[] = {{100, last}, {254, last}, {255, last}, {255, last + 1}};
+  for (const auto& c : cases) {
+    const Straddle s = straddling(c.length, c.cr_at);
+    ASSERT_EQ(s.input[c.cr_at], '\r');
+    ASSERT_EQ(s.input[c.cr_at + 1], '\n');
     for (const std::size_t chunk : {std::size_t{1}, kWhole}) {
-      const Lines got = read_all(input, chunk);
-      Lines expected(lines, text_of(253));
-      if (c.name.starts_with("full")) expected.push_back(text_of(size - head.size() - c.line.size() - 1, 'a'));
-      expected.push_back(middle);
-      expected.push_back("end");
-      EXPECT_EQ(got, expected) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(read_all(s.input, chunk), s.expected)
+          << c.length << "-byte line, CR at " << c.cr_at << ", chunk " << chunk;
     }
   }
 }

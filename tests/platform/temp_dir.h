@@ -38,7 +38,8 @@ class TempDir {
 
   std::string write_file(std::string_view name, std::string_view bytes) const {
     const std::string file = *this / name;
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
 

@@ -29,8 +29,12 @@ class FakeConsole : public Console {
   int waits = 0;
   int presents = 0;
   std::optional<CellScreen> last_waited_screen;
+  std::vector<CellScreen> presented_screens;
 
-  void present(const CellScreen&) override { ++presents; }
+  void present(const CellScreen& screen) override {
+    ++presents;
+    presented_screens.push_back(screen);
+  }
   void present_if_due(const CellScreen&) override {}
   std::optional<int> poll_key() override {
     if (keys_while_printing.empty()) return std::nullopt;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# tolvern-setup on a copy of the real binary: the values it writes are the
+# ones the program then uses (its default port and its soft-font directory),
+# values that do not fit leave the binary as it was, and a binary that is no
+# tolvern is refused.
+source "$(dirname "$0")/lib.sh"
+
+# The tool: TOLVERN_SETUP, else where the build tree or an installation puts
+# it beside the program.
+if [ -z "${TOLVERN_SETUP:-}" ]; then
+  for candidate in "$(dirname "$TOLVERN")/tools/tolvern-setup" "$(dirname "$TOLVERN")/tolvern-setup"; do
+    if [ -x "$candidate" ]; then TOLVERN_SETUP=$candidate; break; fi
+  done
+fi
+[ -x "${TOLVERN_SETUP:-}" ] || fail "set TOLVERN_SETUP to the tolvern-setup under test"
+SETUP=$TOLVERN_SETUP
+
+# Runs the tool, keeping its output and status for the checks after it.
+setup() {
+  set +e
+  "$SETUP" "$@" >"$WORK/setup.out" 2>"$WORK/setup.err"
+  SETUP_STATUS=$?
+  set -e
+}
+
+expect_setup_status() {
+  [ "$SETUP_STATUS" = "$1" ] ||
+    fail "tolvern-setup $2: status $SETUP_STATUS, expected $1; $(cat "$WORK/setup.err")"
+}
+
+expect_show() {
+  printf 'font path: %s\nport: "%s"\n' "$1" "$2" >"$WORK/want.show"
+  setup --show "$COPY"
+  expect_setup_status 0 "--show"
+  diff -u "$WORK/want.show" "$WORK/setup.out" >&2 || fail "--show differs"
+}
+
+COPY=$WORK/COPY
+cp "$TOLVERN" "$COPY"
+chmod 0751 "$COPY"
+
+# The values as delivered.
+expect_show "(empty: fonts are looked up in the current directory)" "LPT1:"
+
+# Changing both; the copy still runs and keeps its mode.
+setup --font-path /usr/share/tolvern/fonts/ --port COM2: "$COPY"
+expect_setup_status 0 "--font-path /usr/share/tolvern/fonts/ --port COM2:"
+expect_show /usr/share/tolvern/fonts/ COM2:
+[ "$("$COPY" --version)" = "$("$TOLVERN" --version)" ] || fail "the changed copy does not run"
+[ "$(stat -c %a "$COPY")" = 751 ] || fail "mode changed to $(stat -c %a "$COPY")"
+cmp -s "$TOLVERN" "$COPY" && fail "the copy was not changed"
+[ "$(stat -c %s "$TOLVERN")" = "$(stat -c %s "$COPY")" ] || fail "the copy changed its size"
+
+# Values that do not fit, and bad command lines, change nothing.
+cp "$COPY" "$WORK/before"
+path64=/$(printf 'd%.0s' $(seq 62))/
+[ ${#path64} -eq 64 ] || fail "test path of ${#path64} characters"
+refusals=(
+  "1|--font-path $path64|64 characters long"
+  "1|--font-path ${path64%/}|64 characters long"
+  "1|--port COM2:9|6 characters long"
+  "2|--bogus|unknown option"
+  "2|--show=yes|takes no value"
+)
+for row in "${refusals[@]}"; do
+  IFS='|' read -r status words message <<<"$row"
+  # shellcheck disable=SC2086 # the words are split on purpose
+  setup $words "$COPY"
+  expect_setup_status "$status" "$words"
+  grep -q -- "$message" "$WORK/setup.err" || fail "$words: message $(cat "$WORK/setup.err")"
+  cmp "$WORK/before" "$COPY" || fail "$words changed the binary"
+done
+setup --font-path "/my fonts/" "$COPY"
+expect_setup_status 1 "--font-path '/my fonts/'"
+grep -q "blank" "$WORK/setup.err" || fail "a blank in the path: $(cat "$WORK/setup.err")"
+cmp "$WORK/before" "$COPY" || fail "a path with a blank changed the binary"
+# No temporary file is left beside the binary.
+[ "$(find "$WORK" -maxdepth 1 -name '.COPY.*' | wc -l)" = 0 ] || fail "a temporary file was left"
+
+# A binary that is not tolvern: the tool itself holds the marker words, but
+# no records.
+cp "$SETUP" "$WORK/other"
+setup --port LPT2 "$WORK/other"
+expect_setup_status 1 "on a binary that is not tolvern"
+grep -q "no font path record" "$WORK/setup.err" || fail "not tolvern: $(cat "$WORK/setup.err")"
+cmp "$SETUP" "$WORK/other" || fail "the other binary was changed"
+
+SETUP_SEQUENCE='\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X'
+
+# The default port: a job that names none goes to the port in the record,
+# here a file in the current directory.
+mkdir "$WORK/job"
+printf 'first line\nsecond line\n' >"$WORK/job/letter.txt"
+setup --port o.pcl "$COPY"
+expect_setup_status 0 "--port o.pcl"
+(cd "$WORK/job" && "$COPY" --batch letter.txt) || fail "printing on the default port failed"
+printf "${SETUP_SEQUENCE}first line\r\nsecond line\r\n\f\r\n" >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/job/o.pcl" || fail "the job on the default port differs"
+
+# The font directory: a font named in a \LOAD\ block is found there, from
+# another current directory. It must be absolute and fit in 63 characters.
+FONTS=$WORK/fonts
+if [ ${#FONTS} -gt 62 ]; then
+  FONTS=$(mktemp -d /tmp/tvf.XXXXXX)
+  trap 'rm -rf "$FONTS"; cleanup' EXIT
+else
+  mkdir "$FONTS"
+fi
+# Every byte value, so nothing of the font may be changed on the way.
+for byte in $(seq 0 255); do printf "\\$(printf %03o "$byte")"; done >"$FONTS/F1.SFP"
+printf '\\LOAD\\\r\nF1.SFP\r\n\\END\\\r\n\\F1Hello\r\n' >"$WORK/job/fonts.txt"
+setup --font-path "$FONTS" "$COPY"
+expect_setup_status 0 "--font-path $FONTS"
+expect_show "$FONTS/" o.pcl
+rm -f "$WORK/job/o.pcl"
+(cd "$WORK/job" && "$COPY" --batch fonts.txt 2>"$WORK/fonts.err") ||
+  fail "printing with a soft font failed: $(cat "$WORK/fonts.err")"
+{
+  printf "${SETUP_SEQUENCE}"'\033*c1d5F\r\n'
+  cat "$FONTS/F1.SFP"
+  printf '\017\r\n\017\033(1XHello\r\n\f\r\n'
+} >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/job/o.pcl" || fail "the job with a soft font differs"
+
+# With the record emptied again the font is looked for in the current
+# directory, where it is not.
+setup --font-path= "$COPY"
+expect_setup_status 0 "--font-path="
+(cd "$WORK/job" && "$COPY" --batch fonts.txt 2>"$WORK/fonts.err") || true
+grep -q "CAN'T FIND F1.SFP" "$WORK/fonts.err" || fail "the emptied font path still finds the font"
+
+# Without BINARY: the tolvern beside the tool, else the one on PATH.
+mkdir "$WORK/bin" "$WORK/path"
+cp "$TOLVERN" "$WORK/bin/tolvern"
+cp "$SETUP" "$WORK/bin/tolvern-setup"
+"$WORK/bin/tolvern-setup" --port LPT2 >/dev/null || fail "the tool beside tolvern failed"
+SETUP="$WORK/bin/tolvern-setup" COPY="$WORK/bin/tolvern" expect_show \
+  "(empty: fonts are looked up in the current directory)" "LPT2 "
+# The tool in a directory of its own, so only PATH can lead it to tolvern.
+mkdir "$WORK/tool"
+cp "$TOLVERN" "$WORK/path/tolvern"
+cp "$SETUP" "$WORK/tool/tolvern-setup"
+PATH="$WORK/path:$PATH" "$WORK/tool/tolvern-setup" --port NUL >/dev/null ||
+  fail "the tool with tolvern on PATH failed"
+SETUP="$WORK/tool/tolvern-setup" COPY="$WORK/path/tolvern" expect_show \
+  "(empty: fonts are looked up in the current directory)" "NUL  "
+echo PASS

@@ -1,0 +1,329 @@
+// The terminal console on a real pseudo-terminal: keys typed as a terminal
+// sends them, output as the terminal receives it.
+#include "screen/ncurses_console.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pseudo_terminal.h"
+#include "screen/key_decoder.h"
+#include "screen/terminal_rescue.h"
+#include "screen/window_kit.h"
+
+// A terminal type the library cannot find leaves the library's one-time
+// start-up record allocated (it is never freed on that path); the leak
+// checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:new_prescr\n";
+}
+
+namespace tolvern {
+namespace {
+
+using testing::PseudoTerminal;
+
+constexpr tcflag_t kCookedModes = ICANON | ECHO;
+
+class NcursesConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+  TerminalSetup setup_for(const PseudoTerminal& terminal, const std::string& type) {
+    return TerminalSetup{terminal.input(), terminal.output(), type, &reports};
+  }
+
+  std::ostringstream reports;
+};
+
+struct KeyCase {
+  std::string bytes;
+  int expected;
+};
+
+std::vector<KeyCase> keys_every_terminal_sends() {
+  return {
+      {"\033[H", key::kHome},
+      {"\033OH", key::kHome},
+      {"\033[1~", key::kHome},
+      {"\033[7~", key::kHome},
+      {"\033[F", key::kEnd},
+      {"\033OF", key::kEnd},
+      {"\033[4~", key::kEnd},
+      {"\033[8~", key::kEnd},
+      {"\033[2~", key::kIns},
+      {"\033[3~", key::kDel},
+      {"\033OA", key::kUp},
+      {"\033OB", key::kDown},
+      {"\033OD", key::kLeft},
+      {"\033OC", key::kRight},
+      {"\x7f", key::kBackspace},
+      {"\b", key::kBackspace},
+      {"\r", key::kEnter},
+      {"\n", key::kEnter},
+      {"\t", key::kTab},
+      {"\x19", key::kCtrlY},
+      {"a", 'a'},
+      {"\xC3\xA9", 130},                // é
+      {"\xE2\x96\x91", 176},            // ░
+      {"\xE2\x82\xAC", key::kRefused},  // €
+  };
+}
+
+TEST_F(NcursesConsoleTest, KeysArriveAsTheEditorsNumbersWhateverTheTerminalDescription) {
+  // vt100 describes none of Home, End, Ins and Del; xterm-256color and
+  // screen-256color describe one form each.
+  for (const std::string type : {"vt100", "xterm-256color", "screen-256color"}) {
+    PseudoTerminal terminal;
+    NcursesConsole console(setup_for(terminal, type));
+    const CellScreen screen;
+    for (const KeyCase& c : keys_every_terminal_sends()) {
+      terminal.type(c.bytes);
+      EXPECT_EQ(console.wait_key(screen), c.expected) << type << ": " << c.bytes.substr(1);
+    }
+    if (type != "vt100") {
+      terminal.type("\033[Z");
+      EXPECT_EQ(console.wait_key(screen), key::kShiftTab) << type;
+    }
+  }
+}
+
+TEST_F(NcursesConsoleTest, EscAloneIsEsc) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  const CellScreen screen;
+  terminal.type("\033");
+  EXPECT_EQ(console.wait_key(screen), key::kEsc);
+  terminal.type("x");
+  EXPECT_EQ(console.wait_key(screen), 'x');
+}
+
+TEST_F(NcursesConsoleTest, PollKeyNeverWaitsAndFindsATypedKey) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  EXPECT_EQ(console.poll_key(), std::nullopt);
+  terminal.type("\033[3~");
+  std::optional<int> key;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!key && std::chrono::steady_clock::now() < deadline) key = console.poll_key();
+  EXPECT_EQ(key, key::kDel);
+}
+
+// Every code page 437 byte on the screen, 64 to a row.
+CellScreen all_bytes_screen() {
+  CellScreen screen;
+  for (int byte = 0; byte < 256; ++byte) {
+    screen.put(2 + byte / 64, 5 + byte % 64, Cell{static_cast<std::uint8_t>(byte), 0x1E});
+  }
+  return screen;
+}
+
+TEST_F(NcursesConsoleTest, EveryByteIsShownAsItsGlyphAndNoneAsAControlCharacter) {
+  PseudoTerminal terminal;
+  {
+    NcursesConsole console(setup_for(terminal, "xterm-256color"));
+    console.present(all_bytes_screen());
+    ASSERT_TRUE(terminal.wait_for("\xE2\x8C\x82"));  // ⌂, byte 127
+  }
+  const std::string written = terminal.written();
+  const char* glyphs[] = {
+      "\xE2\x98\xBA",  // ☺ 1
+      "\xE2\x99\xAA",  // ♪ 13
+      "\xE2\x97\x98",  // ◘ 8
+      "\xE2\x86\x90",  // ← 27
+      "\xC3\xA9",      // é 130
+      "\xE2\x95\x94",  // ╔ 201
+      "\xE2\x96\x88",  // █ 219
+      "\xCE\xB1",      // α 224
+  };
+  for (const char* glyph : glyphs) EXPECT_NE(written.find(glyph), std::string::npos) << glyph;
+  // Only the controls a terminal's own commands use: BS, HT, LF, CR, ESC.
+  for (const char c : written) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool control = byte < 0x20 || byte == 0x7F;
+    const bool command =
+        byte == '\b' || byte == '\t' || byte == '\n' || byte == '\r' || byte == 0x1B;
+    EXPECT_FALSE(control && !command) << "control byte " << int{byte} << " reached the terminal";
+  }
+}
+
+TEST_F(NcursesConsoleTest, OnlyChangedCellsAreSentAgain) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  CellScreen screen;
+  screen.write(3, 3, "FIRSTTEXT", 0x1F);
+  console.present(screen);
+  ASSERT_TRUE(terminal.wait_for("FIRSTTEXT"));
+  const std::size_t mark = terminal.written().size();
+  screen.write(10, 10, "SECOND", 0x1F);
+  console.present(screen);
+  ASSERT_TRUE(terminal.wait_for("SECOND", mark));
+  EXPECT_EQ(terminal.written().find("FIRSTTEXT", mark), std::string::npos);
+}
+
+TEST_F(NcursesConsoleTest, CursorShapeIsSetAndResetOnClose) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  CellScreen screen;
+  screen.cursor = Cursor{10, 20, CursorShape::Block, true};
+  console.present(screen);
+  ASSERT_TRUE(terminal.wait_for("\033[2 q"));
+  screen.cursor.shape = CursorShape::Underline;
+  console.present(screen);
+  ASSERT_TRUE(terminal.wait_for("\033[4 q"));
+  const std::size_t mark = terminal.written().size();
+  console.close();
+  EXPECT_TRUE(terminal.wait_for("\033[0 q", mark));
+}
+
+TEST_F(NcursesConsoleTest, CloseRestoresTheTerminalThenWritesTheReports) {
+  PseudoTerminal terminal;
+  const termios before = terminal.modes();
+  ASSERT_EQ(before.c_lflag & kCookedModes, kCookedModes);
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  EXPECT_EQ(terminal.modes().c_lflag & kCookedModes, 0u);
+  console.report("tolvern: first line");
+  console.report("tolvern: second line");
+  console.present(CellScreen{});
+  EXPECT_TRUE(reports.str().empty());
+  const std::size_t mark = terminal.written().size();
+
+  console.close();
+  EXPECT_EQ(terminal.modes().c_lflag, before.c_lflag);
+  EXPECT_EQ(terminal.modes().c_iflag, before.c_iflag);
+  EXPECT_EQ(terminal.modes().c_oflag, before.c_oflag);
+  EXPECT_TRUE(terminal.wait_for("\033[?1049l", mark));  // back to the shell's screen
+  EXPECT_EQ(reports.str(), "tolvern: first line\ntolvern: second line\n");
+  console.close();  // once only
+  EXPECT_EQ(reports.str(), "tolvern: first line\ntolvern: second line\n");
+  EXPECT_THROW(console.wait_key(CellScreen{}), std::logic_error);
+}
+
+TEST_F(NcursesConsoleTest, EmergencyRestoreLeavesTheScreenAndRestoresTheModes) {
+  PseudoTerminal terminal;
+  const termios before = terminal.modes();
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  console.present(CellScreen{});
+  ASSERT_EQ(terminal.modes().c_lflag & kCookedModes, 0u);
+  const std::size_t mark = terminal.written().size();
+  rescue_terminal();  // what the signal handlers run
+  EXPECT_EQ(terminal.modes().c_lflag, before.c_lflag);
+  EXPECT_TRUE(terminal.wait_for("\033[?1049l", mark));
+  EXPECT_TRUE(terminal.wait_for("\033[?25h", mark));  // the cursor shown again
+}
+
+TEST_F(NcursesConsoleTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
+  PseudoTerminal terminal;
+  const termios before = terminal.modes();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      NcursesConsole console(TerminalSetup{terminal.input(), terminal.output(), "xterm-256color"});
+      console.present(CellScreen{});
+      ::raise(SIGABRT);
+    } catch (...) {
+    }
+    ::_exit(99);  // only reached when the crash did not end the program
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_EQ(terminal.modes().c_lflag, before.c_lflag);
+  EXPECT_TRUE(terminal.wait_for("\033[?1049l"));
+}
+
+TEST_F(NcursesConsoleTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  PseudoTerminal terminal(20, 60);
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  CellScreen screen;
+  screen.write(1, 1, "THESCREEN", 7);
+  console.present(screen);
+  ASSERT_TRUE(terminal.wait_for("Tolvern needs a terminal of at least 80x24"));
+  EXPECT_EQ(terminal.written().find("THESCREEN"), std::string::npos);
+
+  const std::size_t mark = terminal.written().size();
+  terminal.set_size(24, 80);
+  ::raise(SIGWINCH);  // what the terminal's resize sends
+  terminal.type("k");
+  EXPECT_EQ(console.wait_key(screen), 'k');  // the resize itself is no key
+  EXPECT_TRUE(terminal.wait_for("THESCREEN", mark));
+}
+
+TEST_F(NcursesConsoleTest, SleepShowsTheScreenFirst) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  CellScreen screen;
+  screen.write(5, 5, "BEFOREPAUSE", 7);
+  console.sleep(std::chrono::milliseconds(0), screen);
+  EXPECT_TRUE(terminal.wait_for("BEFOREPAUSE"));
+}
+
+TEST_F(NcursesConsoleTest, OpeningEffectIsShownStepByStep) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  int steps = 0;
+  WindowKit::StepShown show = console.animation_step();
+  WindowKit windows([&](const CellScreen& screen) {
+    ++steps;
+    show(screen);
+  });
+  WindowSpec spec;
+  spec.row = 5;
+  spec.column = 13;
+  spec.rows = 18;
+  spec.columns = 55;
+  spec.frame_style = 3;
+  spec.opening_effect = 1;
+  windows.open_window(spec);
+  EXPECT_GT(steps, 1);
+  EXPECT_TRUE(terminal.wait_for("\xE2\x95\x92"));  // ╒ was shown before the kit returned
+  EXPECT_TRUE(console.animates());
+}
+
+TEST_F(NcursesConsoleTest, ATerminalWithoutColoursIsMonochrome) {
+  PseudoTerminal terminal;
+  EXPECT_TRUE(NcursesConsole(setup_for(terminal, "vt100")).monochrome());
+  EXPECT_FALSE(NcursesConsole(setup_for(terminal, "xterm-256color")).monochrome());
+}
+
+TEST_F(NcursesConsoleTest, OutsideUtf8FramesUseTheTerminalsLineDrawingSet) {
+  std::setlocale(LC_ALL, "C");
+  PseudoTerminal terminal;
+  {
+    NcursesConsole console(setup_for(terminal, "xterm-256color"));
+    CellScreen screen;
+    screen.write(2, 2, "\xC9\xCD\xBB", 7);  // ╔═╗
+    screen.write(3, 2,
+                 "\xBA"
+                 "AB",
+                 7);
+    console.present(screen);
+    ASSERT_TRUE(terminal.wait_for("\033(0"));  // the line-drawing set chosen
+  }
+  const std::string written = terminal.written();
+  for (const char c : written) {
+    EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a byte the locale cannot show";
+  }
+  EXPECT_NE(written.find("lqk"), std::string::npos);  // ┌─┐ in the line-drawing set
+}
+
+TEST_F(NcursesConsoleTest, AnUnknownTerminalTypeIsRefused) {
+  PseudoTerminal terminal;
+  EXPECT_THROW(NcursesConsole(setup_for(terminal, "no-such-terminal-type")), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tolvern

@@ -1,0 +1,81 @@
+// A small program on the terminal console, for the terminal test: a framed
+// window with a shadow, a row of code page 437 glyphs, and the number of each
+// key pressed, until Esc. The keys go to standard error when it ends.
+#include <clocale>
+#include <iostream>
+#include <string>
+
+#include "platform/termination.h"
+#include "screen/ncurses_console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+using namespace tolvern;
+
+WindowSpec demo_window() {
+  WindowSpec spec;
+  spec.row = 5;
+  spec.column = 13;
+  spec.rows = 8;
+  spec.columns = 55;
+  spec.interior_attr = spec.frame_attr = color_attribute(15, 3);
+  spec.frame_style = 3;
+  spec.shadow_attr = color_attribute(0, 8);
+  spec.shadow_kind = 2;
+  spec.opening_effect = 1;
+  return spec;
+}
+
+WindowSpec key_window() {
+  WindowSpec spec;
+  spec.row = 16;
+  spec.column = 30;
+  spec.rows = 3;
+  spec.columns = 20;
+  spec.interior_attr = spec.frame_attr = color_attribute(7, 0);
+  spec.frame_style = 4;
+  spec.shadow_attr = color_attribute(0, 7);
+  spec.shadow_kind = 3;
+  spec.opening_effect = 1;
+  return spec;
+}
+
+int run() {
+  NcursesConsole console;
+  WindowKit windows(console.animation_step());
+  windows.clear_screen();
+  windows.print_at(1, 1, "SCREEN DEMO");
+  windows.open_window(demo_window());
+  windows.window_print(2, 2, "Glyphs: \x01\x03\x0D\x1B\x7F\x82\xB0\xB1\xB2\xDB\xE0\xFB");
+  windows.window_print_centered(4, "Press keys, Esc ends");
+  windows.open_window(key_window());
+  std::string keys;
+  for (;;) {
+    const int key = console.wait_key(windows.screen());
+    if (!keys.empty()) keys += ' ';
+    keys += std::to_string(key);
+    windows.clear_window();
+    windows.window_print_centered(1, "KEY " + std::to_string(key));
+    if (key == key::kEsc) break;
+  }
+  windows.close_window();
+  windows.close_window();
+  console.report("screen_demo: keys " + keys);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  install_termination_handlers();
+  try {
+    return run();
+  } catch (const Interrupted& interrupted) {
+    return 128 + interrupted.signal;
+  } catch (const std::exception& failure) {
+    std::cerr << "screen_demo: " << failure.what() << "\n";
+    return 1;
+  }
+}

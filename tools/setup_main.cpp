@@ -1,0 +1,104 @@
+// tolvern-setup: shows and rewrites the configuration records of a tolvern
+// binary (its soft-font directory and default port).
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "binary_file.h"
+#include "platform/system_names.h"
+#include "record_editor.h"
+#include "setup_options.h"
+
+namespace {
+
+using namespace tolvern::setup;
+
+constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
+std::string binary_to_change(const SetupOptions& options) {
+  if (options.binary) return *options.binary;
+  const char* path = std::getenv("PATH");
+  if (auto found =
+          installed_tolvern(own_directory(), path != nullptr ? path : kDefaultSearchPath)) {
+    return *found;
+  }
+  throw Refused("no tolvern found next to tolvern-setup or on PATH; name the binary to change");
+}
+
+// Command-line words are UTF-8 in a UTF-8 locale; the records hold code
+// page 437, as every name inside the program does.
+RecordChanges as_record_bytes(RecordChanges changes) {
+  if (changes.font_path) changes.font_path = tolvern::job_name_from_argument(*changes.font_path);
+  if (changes.port) changes.port = tolvern::job_name_from_argument(*changes.port);
+  return changes;
+}
+
+// Refused before the binary is read, so a bad value is reported as such
+// whatever the binary is.
+void check_values(const RecordChanges& changes) {
+  if (changes.font_path) font_path_area_for(*changes.font_path);
+  if (changes.port) port_area_for(*changes.port);
+}
+
+void warn_unless_directory(const std::optional<std::string>& font_path) {
+  if (!font_path || font_path->empty()) return;
+  struct stat info {};
+  if (::stat(font_path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::cerr << "tolvern-setup: warning: " << *font_path
+              << " is not a directory here (written all the same)\n";
+  }
+}
+
+RecordPlaces records_of(std::string_view image, const std::string& binary) {
+  try {
+    return find_records(image);
+  } catch (const Refused& refused) {
+    throw Refused(binary + ": " + refused.what());
+  }
+}
+
+int run(const SetupOptions& options) {
+  const RecordChanges changes = as_record_bytes(options.changes);
+  check_values(changes);
+  const std::string binary = binary_to_change(options);
+  std::string image = read_binary(binary);
+  const RecordPlaces places = records_of(image, binary);
+  if (changes.font_path || changes.port) {
+    std::string changed = with_changes(image, changes);
+    if (changed != image) replace_binary(binary, changed);
+    image = std::move(changed);
+    warn_unless_directory(options.changes.font_path);
+  }
+  if (options.show) std::cout << show_text(read_areas(image, places), tolvern::locale_is_utf8());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const SetupOptions options = parse_setup_options(words);
+  if (options.usage_error) {
+    std::cerr << "tolvern-setup: " << *options.usage_error << "\nTry 'tolvern-setup --help'.\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << setup_help_text();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "tolvern-setup " TOLVERN_VERSION "\n";
+    return 0;
+  }
+  try {
+    return run(options);
+  } catch (const Refused& refused) {
+    std::cerr << "tolvern-setup: " << refused.what() << "\n";
+    return 1;
+  }
+}
