@@ -11,7 +11,7 @@ packages=(
   # test peers and tools: a real terminal, a CUPS server and an IPP printer
   tmux cups-daemon cups-client cups-ipp-utils dbus-daemon
   clang libclang-rt-dev
-  man-db groff-base
+  man-db groff-base dpkg-dev
 )
 
 missing=()

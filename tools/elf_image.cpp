@@ -43,8 +43,8 @@ std::vector<ByteRange> merged(std::vector<ByteRange> ranges) {
   std::vector<ByteRange> out;
   for (const ByteRange& range : ranges) {
     if (!out.empty() && range.offset <= out.back().offset + out.back().size) {
-      const std::size_t end = std::max(out.back().offset + out.back().size,
-                                       range.offset + range.size);
+      const std::size_t end =
+          std::max(out.back().offset + out.back().size, range.offset + range.size);
       out.back().size = end - out.back().offset;
     } else {
       out.push_back(range);
@@ -85,8 +85,9 @@ std::optional<std::vector<ByteRange>> loaded_ranges(std::string_view image) {
     const auto size = read.at(header + layout.p_filesz, layout.word);
     if (!type || !offset || !size) return std::nullopt;
     if (*type != PT_LOAD || *offset >= image.size()) continue;
-    ranges.push_back({static_cast<std::size_t>(*offset),
-                      static_cast<std::size_t>(std::min<std::uint64_t>(*size, image.size() - *offset))});
+    ranges.push_back(
+        {static_cast<std::size_t>(*offset),
+         static_cast<std::size_t>(std::min<std::uint64_t>(*size, image.size() - *offset))});
   }
   return merged(std::move(ranges));
 }

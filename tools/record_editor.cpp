@@ -29,7 +29,8 @@ bool holds_control(std::string_view text) {
   return std::ranges::any_of(text, is_control);
 }
 
-std::string not_tolvern(std::string_view how_many, const RecordKind& kind, std::string_view record) {
+std::string not_tolvern(std::string_view how_many, const RecordKind& kind,
+                        std::string_view record) {
   return std::string(how_many) + " " + std::string(kind.name) + " " + std::string(record) +
          ": this is not a tolvern binary, or it is damaged";
 }

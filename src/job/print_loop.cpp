@@ -51,19 +51,22 @@ void print_file(Run& run) {
 
   while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
     throw_if_terminated();
-    if (apply_line_directives(line, run.literal_mode) == LineKind::SoftFontBlock) {
+    // Most lines hold no backslash, so no directive and no code: they cost
+    // the Esc check and little more than the copy.
+    const bool plain = line.find('\\') == std::string::npos;
+    if (!plain && apply_line_directives(line, run.literal_mode) == LineKind::SoftFontBlock) {
       if (run_soft_font_block(run, line) == FontBlockEnd::EndJob) {
         end_of_job(run, exit_status::kCancelled);
       }
     } else {
       show_progress(run, progress);
-      if (!translate(run, line, literal_backslashes)) end_of_job(run, exit_status::kCancelled);
+      const bool go_on = plain ? !esc_pressed(run.console())
+                               : translate(run, line, literal_backslashes);
+      if (!go_on) end_of_job(run, exit_status::kCancelled);
       insert_shift_in(line, run.shift_in_done);
     }
-    at(Location::WriteLine, [&] {
-      run.printer->write(line);
-      run.printer->write("\r\n");
-    });
+    line += "\r\n";
+    at(Location::WriteLine, [&] { run.printer->write(line); });
   }
   end_of_job(run, exit_status::kPrinted);
 }

@@ -7,13 +7,18 @@
 namespace tolvern {
 
 // "PRINTING LINE #" and the count with one blank in front, built without
-// allocating: it is rebuilt for every printed line.
+// allocating: it is rebuilt for every printed line, and the next count is
+// usually one more than the last, so its digits are counted up in place.
 class ProgressLine {
  public:
   std::string_view text(std::int64_t line_count);
 
  private:
-  std::array<char, 40> buffer_{};
+  void count_up();
+
+  std::array<char, 48> buffer_{};
+  std::size_t size_ = 0;
+  std::int64_t shown_ = -1;
 };
 
 }  // namespace tolvern

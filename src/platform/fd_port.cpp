@@ -22,7 +22,7 @@ FdPort::FdPort(UniqueFd fd, FdPortConfig config)
       writer_(fd_.get(), failure_by_subject(config_.failure, config_.subject, config_.name),
               config_.waits, config_.name),
       gatherer_(writer_, config_.gather_capacity,
-                config_.now ? config_.now : OutputGatherer::Now([] { return Clock::now(); })) {}
+                config_.now ? config_.now : OutputGatherer::Now(coarse_now)) {}
 
 FdPort::~FdPort() {
   cancel();

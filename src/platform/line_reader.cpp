@@ -5,6 +5,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvern {
 namespace {
 
@@ -16,23 +20,23 @@ bool is_stop(char c) {
   return c == kCr || c == kLf || c == kCtrlZ;
 }
 
-// Whether any byte of the word equals `byte`, eight bytes at a time.
-bool has_byte(std::uint64_t word, char byte) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const std::uint64_t x = word ^ (kOnes * static_cast<std::uint8_t>(byte));
-  return ((x - kOnes) & ~x & kHighs) != 0;
-}
-
-// The first CR, LF or Ctrl-Z in [first, last), or last. Text lines are long
-// runs without any of them, so whole words are skipped at once.
+// The first CR, LF or Ctrl-Z in [first, last), or last. This is the one loop
+// every byte of a print job passes through, so it looks at 16 bytes at a time.
 const char* find_stop(const char* first, const char* last) {
-  while (last - first >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, first, sizeof word);
-    if (has_byte(word, kCr) || has_byte(word, kLf) || has_byte(word, kCtrlZ)) break;
-    first += 8;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i lf = _mm_set1_epi8(kLf);
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
+  while (last - first >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrl_z));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return first + __builtin_ctz(static_cast<unsigned>(mask));
+    first += 16;
   }
+#endif
   while (first != last && !is_stop(*first)) ++first;
   return first;
 }

@@ -30,7 +30,7 @@ class OutputGatherer {
 
   explicit OutputGatherer(
       ByteSink& sink, std::size_t capacity = kDefaultCapacity,
-      Now now = [] { return Clock::now(); });
+      Now now = coarse_now);
 
   void write(std::string_view bytes);
   void flush();

@@ -1,6 +1,8 @@
 #include "screen/cell_screen.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace tolvern {
 namespace {
@@ -23,28 +25,37 @@ CellScreen::CellScreen() {
   fill(' ', 7);
 }
 
-const Cell& CellScreen::at(int row, int column) const {
+Cell CellScreen::at(int row, int column) const {
   if (!on_screen(row, column)) return kOffScreen;
-  return cells_[index_of(row, column)];
+  const std::size_t i = index_of(row, column);
+  return Cell{static_cast<std::uint8_t>(chars_[i]), attrs_[i]};
 }
 
 void CellScreen::put(int row, int column, Cell cell) {
   if (!on_screen(row, column)) return;
   const std::size_t i = index_of(row, column);
-  cells_[i] = cell;
   chars_[i] = static_cast<char>(cell.ch);
+  attrs_[i] = cell.attr;
 }
 
 void CellScreen::write(int row, int column, std::string_view text, std::uint8_t attr) {
-  if (row < 1 || row > kScreenRows) return;
-  for (const char c : text) {
-    if (column > kScreenColumns) break;
-    put(row, column++, Cell{static_cast<std::uint8_t>(c), attr});
+  if (row < 1 || row > kScreenRows || column > kScreenColumns) return;
+  // Text that starts left of the screen or runs past its right edge is cut there.
+  if (column < 1) {
+    const auto hidden = static_cast<std::size_t>(1 - column);
+    if (hidden >= text.size()) return;
+    text.remove_prefix(hidden);
+    column = 1;
   }
+  const std::size_t count =
+      std::min(text.size(), static_cast<std::size_t>(kScreenColumns - column + 1));
+  const std::size_t first = index_of(row, column);
+  std::memcpy(chars_.data() + first, text.data(), count);
+  std::memset(attrs_.data() + first, attr, count);
 }
 
 void CellScreen::fill(std::uint8_t ch, std::uint8_t attr) {
-  cells_.fill(Cell{ch, attr});
+  attrs_.fill(attr);
   chars_.fill(static_cast<char>(ch));
 }
 

@@ -33,7 +33,7 @@ class CellScreen {
  public:
   CellScreen();
 
-  const Cell& at(int row, int column) const;
+  Cell at(int row, int column) const;
   void put(int row, int column, Cell cell);
   // Writes text from (row, column) on, without wrapping: what runs past the
   // right edge is cut there.
@@ -49,7 +49,9 @@ class CellScreen {
   friend bool operator==(const CellScreen&, const CellScreen&) = default;
 
  private:
-  std::array<Cell, kScreenRows * kScreenColumns> cells_;
+  // Characters and attributes in two arrays, so a row of text is two plain
+  // block copies: the progress line is rewritten for every printed line.
+  std::array<std::uint8_t, kScreenRows * kScreenColumns> attrs_;
   // The characters again, row by row, so a row reads as text.
   std::array<char, kScreenRows * kScreenColumns> chars_;
 };

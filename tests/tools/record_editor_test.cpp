@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/config_records.h"
+#include "elf_builder.h"
 
 namespace tolvern::setup {
 namespace {
@@ -87,9 +88,8 @@ struct BadImage {
 class FindRecordsRefuses : public ::testing::TestWithParam<BadImage> {};
 
 TEST_P(FindRecordsRefuses, NamesTheRecord) {
-  EXPECT_EQ(
-      refusal([&] { find_records(GetParam().image); }),
-      std::string(GetParam().message) + " record: this is not a tolvern binary, or it is damaged");
+  EXPECT_EQ(refusal([&] { find_records(GetParam().image); }),
+            std::string(GetParam().message) + ": this is not a tolvern binary, or it is damaged");
 }
 
 const std::string kFont = font_record(kDeliveredFontArea) + std::string(1, '\0');
@@ -98,20 +98,54 @@ const std::string kPort = port_record(kDeliveredPortArea) + std::string(1, '\0')
 INSTANTIATE_TEST_SUITE_P(
     Images, FindRecordsRefuses,
     ::testing::Values(
-        BadImage{"empty", "", "no font path"},
-        BadImage{"no font path record", image_with(kPort), "no font path"},
-        BadImage{"no port record", image_with(kFont), "no port"},
-        BadImage{"two font path records", image_with(kFont + kPort + kFont), "several font path"},
-        BadImage{"two port records", image_with(kPort + kFont + kPort), "several port"},
+        BadImage{"empty", "", "no font path record"},
+        BadImage{"no font path record", image_with(kPort), "no font path record"},
+        BadImage{"no port record", image_with(kFont), "no port record"},
+        BadImage{"two font path records", image_with(kFont + kPort + kFont),
+                 "several font path records"},
+        BadImage{"two port records", image_with(kPort + kFont + kPort), "several port records"},
         BadImage{"font path area cut short by the end of the file",
-                 kPort + font_record(std::string(kFontPathArea - 1, ' ')), "no font path"},
-        BadImage{"port area cut short", kFont + port_record("LPT1"), "no port"},
+                 kPort + font_record(std::string(kFontPathArea - 1, ' ')), "no font path record"},
+        BadImage{"port area cut short", kFont + port_record("LPT1"), "no port record"},
         BadImage{"control byte in the font path area",
                  image_with(font_record("/f/" + std::string(1, '\n') +
                                         std::string(kFontPathArea - 4, ' ')) +
                             kPort),
-                 "no font path"}),
+                 "no font path record"}),
     [](const auto& row) { return test_name(row.param.what); });
+
+// A program built with debugging information holds a copy of the records in
+// it, outside the parts that are loaded: only the loaded one counts.
+class ElfRecords : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kLoadedEnd = 0x400;
+  static constexpr std::size_t kRecordsAt = 0x200;
+  static constexpr std::size_t kDebugCopyAt = 0x800;
+
+  static std::string image_with_records(std::size_t loaded_end) {
+    std::string image =
+        testing::ElfBuilder(true, false)
+            .build({{PT_LOAD, 0, loaded_end}, {PT_NOTE, kDebugCopyAt, 0x100}}, 0x1000);
+    const std::string records = kFont + kPort;
+    image.replace(kRecordsAt, records.size(), records);
+    image.replace(kDebugCopyAt, records.size(), records);
+    return image;
+  }
+};
+
+TEST_F(ElfRecords, CountOnlyInTheLoadedParts) {
+  const std::string image = image_with_records(kLoadedEnd);
+  const RecordPlaces places = find_records(image);
+  EXPECT_EQ(places.font_path_area, kRecordsAt + kFontPathMarker.size());
+  const std::string changed = with_changes(image, {.port = "COM2:"});
+  EXPECT_EQ(read_areas(changed, places).port, "COM2:");
+}
+
+TEST_F(ElfRecords, ARecordCutByTheEndOfTheLoadedPartIsNone) {
+  // The loaded part ends inside the font path area.
+  EXPECT_EQ(refusal([] { find_records(image_with_records(kRecordsAt + 20)); }),
+            "no font path record: this is not a tolvern binary, or it is damaged");
+}
 
 struct FontPathCase {
   std::string directory;
