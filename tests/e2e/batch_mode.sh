@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Batch mode: no terminal, nothing drawn, no key read. The same job gives the
+# same bytes whatever the line ends; errors are lines on standard error.
+source "$(dirname "$0")/lib.sh"
+cd "$WORK"
+
+start=$'\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X'
+printf 'one\r\ntwo \\FFpage\r\n\r\nthree' >crlf.txt
+printf 'one\ntwo \\FFpage\n\nthree\n' >lf.txt
+printf 'one\rtwo \\FFpage\r\rthree\r' >cr.txt
+printf '%s' "${start}one"$'\r\n'"two "$'\f'"  page"$'\r\n\r\n'"three"$'\r\n\f\r\n' >want.pcl
+
+for text in crlf lf cr; do
+  "$TOLVERN" --batch $text.txt $text.pcl || fail "--batch $text.txt failed"
+  cmp want.pcl $text.pcl || fail "$text line ends give other bytes"
+done
+
+# Standard input not a terminal is batch mode too, and "-" reads standard input.
+"$TOLVERN" lf.txt redirected.pcl </dev/null || fail "redirected run failed"
+cmp want.pcl redirected.pcl || fail "redirected run gives other bytes"
+"$TOLVERN" - piped.pcl <lf.txt || fail "standard input run failed"
+cmp want.pcl piped.pcl || fail "standard input gives other bytes"
+
+# A missing text file leaves an existing output file as it was.
+printf 'keep' >kept.pcl
+set +e
+"$TOLVERN" --batch Missing.txt kept.pcl 2>err.txt
+status=$?
+set -e
+[ $status -eq 1 ] || fail "missing file: status $status"
+[ "$(cat err.txt)" = "tolvern: Missing.txt DOES NOT EXIST" ] || fail "missing file: $(cat err.txt)"
+[ "$(cat kept.pcl)" = keep ] || fail "missing file emptied the output file"
+
+# The port that is the text file is refused; the text file keeps every byte.
+cp lf.txt self.txt
+set +e
+"$TOLVERN" --batch self.txt ./self.txt 2>err.txt
+status=$?
+set -e
+[ $status -eq 1 ] || fail "port is the text file: status $status"
+cmp lf.txt self.txt || fail "the text file was changed"
+grep -q "error 70" err.txt || fail "port is the text file: $(cat err.txt)"
+
+# /dev/full is a character device that is always out of paper.
+set +e
+"$TOLVERN" --batch lf.txt /dev/full 2>err.txt
+status=$?
+set -e
+[ $status -eq 1 ] || fail "/dev/full: status $status"
+grep -q '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of paper, at ' err.txt ||
+  fail "/dev/full: $(cat err.txt)"
+
+# A port in a directory that does not exist names the text file.
+set +e
+"$TOLVERN" --batch lf.txt nodir/out.pcl 2>err.txt
+status=$?
+set -e
+[ $status -eq 1 ] || fail "missing directory: status $status"
+grep -q '^tolvern: lf.txt NOT FOUND (error 76, path not found, at ' err.txt ||
+  fail "missing directory: $(cat err.txt)"
+
+# A DOS drive name is no device here, and no file of that name is made.
+set +e
+"$TOLVERN" --batch lf.txt C 2>err.txt
+status=$?
+set -e
+[ $status -eq 1 ] && [ ! -e C ] && [ ! -e C: ] || fail "drive name: status $status"
+
+# Bad command lines.
+for args in "--batch" "--colour lf.txt"; do
+  set +e
+  "$TOLVERN" $args >/dev/null 2>&1
+  status=$?
+  set -e
+  [ $status -eq 2 ] || fail "'$args': status $status, expected 2"
+done
+"$TOLVERN" --help | grep -q "socket://" || fail "--help does not list the ports"
+"$TOLVERN" --version | grep -q "^tolvern " || fail "--version"
+echo PASS

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The settings menu in a real terminal: started without a file, edited field
+# by field, the job started from the port field.
+source "$(dirname "$0")/lib.sh"
+
+printf 'hello printer\n' >"$WORK/letter.txt"
+start=$'\033*c0F\033E'
+
+# Enter through the five settings, a file name, a port that is a file.
+start_terminal
+run_in_terminal "$TOLVERN"
+wait_for_text "Printer Initialization Menu"
+sleep 0.3
+expect_screen menu.start
+for _ in 1 2 3 4 5; do send_keys Enter; done
+send_text letter.txt
+send_keys Enter
+wait_for_text "Printer Port:LPT1:"
+send_text out.pcl
+sleep 0.2
+expect_screen menu.port
+send_keys Enter
+expect_status 0
+expect_shell_screen_back
+printf '%s' "$start"$'\033&k10H\033&l2a8c0o66p0h1Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/out.pcl" || fail "default job: printer bytes differ"
+
+# A4 landscape at 8 lines per inch, 3 copies; a page size of 9 on the way
+# is put back to letter by Up from the orientation field, then typed again.
+run_in_terminal "$TOLVERN"
+wait_for_text "Printer Initialization Menu"
+send_keys Enter
+send_text 8
+send_keys Enter
+send_text 9
+send_keys Enter Up
+sleep 0.2
+capture | grep -q "Page Size:2 " || fail "page size 9 was not put back to 2"
+send_text 26
+send_keys Enter
+send_text l
+send_keys Enter
+send_text 3
+send_keys Enter
+send_text letter.txt
+send_keys Enter
+send_text a4.pcl
+send_keys Enter
+expect_status 0
+printf '%s' "$start"$'\033&k10H\033&l26a6c1o66p0h3Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/a4.pcl" || fail "A4 job: printer bytes differ"
+
+# A missing file: the message over the menu, the file field again, empty;
+# a good name then starts the job over (the file port is opened, and so
+# emptied, once more).
+run_in_terminal "$TOLVERN Nofile.txt again.pcl"
+wait_for_text "DOES NOT EXIST -- TRY AGAIN"
+sleep 0.3
+expect_screen menu.not_found
+send_text letter.txt
+send_keys Enter Enter
+expect_status 0
+printf '%s' "$start"$'\033&k10H\033&l2a8c0o66p0h1Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/again.pcl" || fail "second attempt: printer bytes differ"
+echo PASS
