@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "codes/number_rules.h"
@@ -22,15 +24,32 @@ char upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The tail of the line moves once, by hand: std::string::replace spends more
+// on its checks than on the few bytes of a code.
+void replace_in_place(std::string& line, std::size_t at, std::size_t used, std::string_view text) {
+  const std::size_t old_size = line.size();
+  const std::size_t tail = old_size - at - used;
+  if (text.size() > used) line.resize(old_size + text.size() - used);
+  char* const data = line.data();
+  std::memmove(data + at + text.size(), data + at + used, tail);
+  std::memcpy(data + at, text.data(), text.size());
+  if (text.size() < used) line.resize(old_size - (used - text.size()));
+}
+
 // Replaces the `used` characters from `at` (fewer when the line ends first)
-// by ESC and the parts, in place: one move of the tail, no temporary text.
+// by ESC and the parts, in place: the escape is put together on the stack and
+// the tail of the line moves once.
 void send(std::string& line, std::size_t at, std::size_t used,
           std::initializer_list<std::string_view> parts) {
   std::size_t length = 1;
   for (const auto part : parts) length += part.size();
-  line.replace(at, std::min(used, line.size() - at), length, kEsc);
-  auto out = line.begin() + static_cast<std::ptrdiff_t>(at + 1);
+  std::array<char, 64> small;  // NOLINT: filled right below
+  std::string large;           // a number of hundreds of digits
+  char* const escape = length <= small.size() ? small.data() : (large.resize(length), large.data());
+  escape[0] = kEsc;
+  char* out = escape + 1;
   for (const auto part : parts) out = std::copy(part.begin(), part.end(), out);
+  replace_in_place(line, at, std::min(used, line.size() - at), std::string_view(escape, length));
 }
 
 void send(std::string& line, std::size_t at, std::string_view text) {
@@ -116,42 +135,33 @@ char code_letter(const std::string& line, std::size_t at, int literal_mode) {
   return letter;
 }
 
+void translate_code_at(std::string& line, std::size_t at, CodeState state);
+
 }  // namespace
 
-void translate_code(std::string& line, CodeState state) {
-  const auto at = line.find('\\');
-  if (at == std::string::npos) return;
+std::size_t translate_code(std::string& line, CodeState state, std::size_t from) {
+  const auto at = line.find('\\', from);
+  if (at == std::string::npos) return at;
+  translate_code_at(line, at, state);
+  return at;
+}
 
-  switch (code_letter(line, at, state.literal_mode)) {
-    case 'B':
-      return send(line, at, "(s3B");
-    case 'b':
-      return send(line, at, "(s0B");
-    case 'U':
-      return send(line, at, "&d3D");
-    case 'u':
-      return send(line, at, "&d@");
-    case 'I':
-      return send(line, at, "(s1S");
-    case 'i':
-      return send(line, at, "(s0S");
-    case 'W':
-      return send(line, at, "&s0C");
-    case 'w':
-      return send(line, at, "&s1C");
-    case 'E':
-    case 'e':
-      return send(line, at, "");
+void translate_code(std::string& line, CodeState state) {
+  translate_code(line, state, 0);
+}
+
+namespace {
+
+void translate_code_at(std::string& line, std::size_t at, CodeState state) {
+  const char letter = code_letter(line, at, state.literal_mode);
+  if (const auto escape = fixed_escape(letter)) return send(line, at, *escape);
+  switch (letter) {
     case 'F':
     case 'f':
       return select_font(line, at);
     case 'H':
     case 'h':
       return send_decimal(line, at, 2, "(s", "V");
-    case 'P':
-      return send(line, at, "(s1P");
-    case 'p':
-      return send(line, at, "(s0P");
     case 'M':
     case 'm':
       return set_margin(line, at, state);
@@ -161,9 +171,6 @@ void translate_code(std::string& line, CodeState state) {
     case 'T':
     case 't':
       return send_whole(line, at, "(s", "T");
-    case 'Z':
-    case 'z':
-      return send(line, at, "E");
     case 'D':
     case 'd':
       return delete_font(line, at, state);
@@ -177,5 +184,7 @@ void translate_code(std::string& line, CodeState state) {
       return hold_as_literal(line, at, state);
   }
 }
+
+}  // namespace
 
 }  // namespace tolvern::codes

@@ -19,6 +19,8 @@ int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, S
   run.font_path = *font_path;
   run.default_port = default_port_from(records.port_record);
   draw_title_screen(run.windows());
+  // The field editor's cursor shapes depend on the kind of screen.
+  run.editor.monochrome = run.console().monochrome();
   return run_main_sequence(run, command_line);
 }
 

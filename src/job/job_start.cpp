@@ -9,13 +9,15 @@ namespace tolvern {
 namespace {
 
 // Black on light grey with a light grey frame, double vertical lines.
-const WindowSpec kNotFoundWindow{20, 5, 3, 70, color_attribute(0, 7), color_attribute(7, 0), 4,
-                                 color_attribute(0, 7), 2, 1};
+const WindowSpec kNotFoundWindow{
+    20, 5, 3, 70, color_attribute(0, 7), color_attribute(7, 0), 4, color_attribute(0, 7), 2, 1};
 // Light grey on black, under the title, with a left shadow of blocks.
-const WindowSpec kPrintingWindow{3, 25, 3, 30, color_attribute(7, 0), color_attribute(7, 0), 4,
-                                 color_attribute(0, 7), 3, 1};
+const WindowSpec kPrintingWindow{
+    3, 25, 3, 30, color_attribute(7, 0), color_attribute(7, 0), 4, color_attribute(0, 7), 3, 1};
 
-constexpr std::string_view kResetSequence = "\x1b*c0F\x1b" "E";
+constexpr std::string_view kResetSequence =
+    "\x1b*c0F\x1b"
+    "E";
 
 bool text_file_exists(Run& run) {
   const std::string& file = run.settings.file_to_print;
@@ -58,8 +60,8 @@ void open_printer_port(Run& run) {
 
 void show_not_found(Run& run) {
   run.open_window(kNotFoundWindow);
-  run.windows().window_print_centered(
-      1, run.settings.file_to_print + " DOES NOT EXIST -- TRY AGAIN");
+  run.windows().window_print_centered(1,
+                                      run.settings.file_to_print + " DOES NOT EXIST -- TRY AGAIN");
   run.settings.file_to_print.clear();
 }
 

@@ -19,8 +19,12 @@ enum class LineKind { Text, SoftFontBlock };
 LineKind apply_line_directives(std::string& line, int literal_mode);
 
 // Translates the formatting codes of the line, one backslash per call, asking
-// `cancelled` before the first call and after each one. False when cancelled.
+// `cancelled` (if given) before the first call and after each one. False when
+// cancelled.
+// `scratch` is working room that a caller translating many lines keeps.
 bool translate_line(std::string& line, codes::CodeState state,
+                    const std::function<bool()>& cancelled);
+bool translate_line(std::string& line, std::string& scratch, codes::CodeState state,
                     const std::function<bool()>& cancelled);
 
 // Writes the backslashes held as "/" back into the line and empties the list.

@@ -11,10 +11,17 @@ namespace tolvern {
 // usually one more than the last, so its digits are counted up in place.
 class ProgressLine {
  public:
-  std::string_view text(std::int64_t line_count);
+  struct Shown {
+    std::string_view text;
+    // Where the text differs from the one shown before, when it has the
+    // same length (so it stands at the same place); 0 otherwise.
+    std::size_t first_changed;
+  };
+
+  Shown text(std::int64_t line_count);
 
  private:
-  void count_up();
+  std::size_t count_up();
 
   std::array<char, 48> buffer_{};
   std::size_t size_ = 0;

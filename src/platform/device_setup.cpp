@@ -34,6 +34,22 @@ tcflag_t size_flag(int data_bits) {
   }
 }
 
+// Mark and space parity are "stick" parity: odd or even, fixed at 1 or 0.
+tcflag_t parity_flags(char parity) {
+  switch (parity) {
+    case 'E':
+      return PARENB;
+    case 'O':
+      return PARENB | PARODD;
+    case 'M':
+      return PARENB | PARODD | CMSPAR;
+    case 'S':
+      return PARENB | CMSPAR;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 bool is_printer_device(const struct stat& info) {
@@ -61,22 +77,24 @@ int printer_status_error(int fd) {
   return printer_status_error_from(status);
 }
 
-void make_terminal_raw(int fd, const LineSettings& settings, const std::string& name) {
-  termios mode{};
-  if (::tcgetattr(fd, &mode) != 0) {
-    throw system_failure(error_number_for(errno, Subject::DevicePort), errno, "set up", name);
-  }
+void set_printer_line_mode(termios& mode, const LineSettings& settings) {
   ::cfmakeraw(&mode);
   mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
-  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  mode.c_cflag |= CLOCAL | CREAD | size_flag(settings.data_bits);
-  if (settings.parity == 'E') mode.c_cflag |= PARENB;
-  if (settings.parity == 'O') mode.c_cflag |= PARENB | PARODD;
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  mode.c_cflag |= CLOCAL | CREAD | size_flag(settings.data_bits) | parity_flags(settings.parity);
   if (settings.stop_bits == 2) mode.c_cflag |= CSTOPB;
   // The printer stops the output with XOFF when its buffer is full.
   mode.c_iflag |= IXON;
   ::cfsetispeed(&mode, settings.speed);
   ::cfsetospeed(&mode, settings.speed);
+}
+
+void make_terminal_raw(int fd, const LineSettings& settings, const std::string& name) {
+  termios mode{};
+  if (::tcgetattr(fd, &mode) != 0) {
+    throw system_failure(error_number_for(errno, Subject::DevicePort), errno, "set up", name);
+  }
+  set_printer_line_mode(mode, settings);
   if (::tcsetattr(fd, TCSANOW, &mode) != 0) {
     throw system_failure(error_number_for(errno, Subject::DevicePort), errno, "set up", name);
   }

@@ -27,13 +27,17 @@ int printer_status_error_from(int status);
 struct LineSettings {
   speed_t speed = B9600;
   int data_bits = 8;
-  char parity = 'N';  // 'N', 'E' or 'O'
+  char parity = 'N';  // 'N', 'E', 'O', 'M' (mark) or 'S' (space)
   int stop_bits = 1;
 };
 
-// Puts a terminal device into raw mode for a printer: no output processing
-// (no LF to CR LF), the receiver on, modem lines ignored, XON/XOFF from the
-// printer obeyed, and the line settings. Throws SystemFailure.
+// The terminal mode of a printer line, made from the device's own mode:
+// raw (no output processing, so no LF to CR LF; no echo, no signals), the
+// receiver on, modem lines and hardware flow control off, XON/XOFF from the
+// printer obeyed, and the speed, data bits, parity and stop bits.
+void set_printer_line_mode(termios& mode, const LineSettings& settings);
+
+// Gives a terminal device the mode of a printer line. Throws SystemFailure.
 void make_terminal_raw(int fd, const LineSettings& settings, const std::string& name);
 
 // Waits until a terminal device has sent everything queued for it, within the

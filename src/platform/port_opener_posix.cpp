@@ -8,12 +8,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/cups_port.h"
 #include "platform/device_setup.h"
 #include "platform/error_numbers.h"
 #include "platform/fd_port.h"
 #include "platform/port_names.h"
+#include "platform/serial_settings.h"
+#include "platform/socket_port.h"
 #include "platform/system_error.h"
 #include "platform/termination.h"
 
@@ -49,10 +53,15 @@ FailureMapper printer_failure(int fd, const std::string& path) {
 }
 
 // Any character device. It is never created: a missing /dev/usb/lp0 must not
-// turn into a regular file that swallows the printout.
+// turn into a regular file that swallows the printout. A serial line's
+// settings are read before anything is opened, so text that asks for no
+// known setting opens nothing.
 std::unique_ptr<Port> open_device(const PortTarget& target, const WaitSettings& waits) {
   const std::string& path = target.path;
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  std::optional<LineSettings> line;
+  if (target.serial) line = require_line_settings(target.settings, path);
+  const int access = target.serial ? O_RDWR : O_WRONLY;
+  UniqueFd fd(::open(path.c_str(), access | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) fail_open(errno, Subject::DevicePort, path);
   FdPortConfig config = config_for(path, Subject::DevicePort, waits);
   struct stat info {};
@@ -61,11 +70,13 @@ std::unique_ptr<Port> open_device(const PortTarget& target, const WaitSettings& 
     config.failure = printer_failure(fd.get(), path);
   }
   if (::isatty(fd.get()) != 0) {
-    // The line settings of "COMn:..." are not read yet: every line gets 9600 8N1.
-    make_terminal_raw(fd.get(), LineSettings{}, path);
+    make_terminal_raw(fd.get(), line.value_or(LineSettings{}), path);
     config.drain = [path](int descriptor, const WaitSettings& port_waits) {
       drain_terminal(descriptor, port_waits, path);
     };
+  } else if (line) {
+    throw SystemFailure{error_number::kDeviceUnavailable, 0,
+                        path + ": line settings given for a device that is no serial line"};
   }
   return std::make_unique<FdPort>(std::move(fd), std::move(config));
 }
@@ -130,6 +141,23 @@ bool names_a_missing_device(const std::string& path) {
   return length > 0 && target.substr(0, static_cast<std::size_t>(length)).starts_with("/dev/");
 }
 
+// "/dev/ttyUSB0:19200,N,8,1": a serial line named by its path, with line
+// settings after the last colon as a COM port has them. Taken so only when
+// the name as a whole names nothing and the part before the colon is a
+// character device; anything else stays a path.
+std::optional<PortTarget> device_with_line_settings(const std::string& path) {
+  const auto colon = path.find_last_of(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  PortTarget target;
+  target.kind = PortKind::Device;
+  target.path = path.substr(0, colon);
+  struct stat info {};
+  if (::stat(target.path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return std::nullopt;
+  target.serial = true;
+  target.settings = path.substr(colon + 1);
+  return target;
+}
+
 // What is at the path decides how it is opened.
 std::unique_ptr<Port> open_path(const PortTarget& target, const WaitSettings& waits) {
   const std::string& path = target.path;
@@ -138,8 +166,9 @@ std::unique_ptr<Port> open_path(const PortTarget& target, const WaitSettings& wa
     if (S_ISCHR(info.st_mode)) return open_device(target, waits);
     if (S_ISFIFO(info.st_mode)) return open_fifo(path, waits);
     if (S_ISSOCK(info.st_mode)) return open_local_socket(path, waits);
-  } else if (errno == ENOENT && names_a_missing_device(path)) {
-    fail_open(ENOENT, Subject::DevicePort, path);
+  } else if (errno == ENOENT) {
+    if (const auto line = device_with_line_settings(path)) return open_device(*line, waits);
+    if (names_a_missing_device(path)) fail_open(ENOENT, Subject::DevicePort, path);
   }
   return open_file(path, waits);
 }
@@ -158,10 +187,11 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
     case PortKind::Device:
       return open_device(target, waits);
     case PortKind::Socket:
+      return open_socket_port(target.address, waits);
     case PortKind::Cups:
+      return open_cups_queue(target.address, request.job_name, waits);
     case PortKind::Ipp:
-      throw SystemFailure{error_number::kDeviceUnavailable, 0,
-                          "network ports are not supported yet: " + target.address};
+      return open_ipp_printer(target.address, request.job_name, waits);
     case PortKind::Unavailable:
       break;
   }

@@ -34,7 +34,4 @@ LineSettingsText parse_line_settings(std::string_view text);
 // detail naming the line, the text and what is wrong with it.
 LineSettings require_line_settings(std::string_view text, std::string_view name);
 
-// The baud rate of a speed_t value, 0 for one that is not in the table.
-unsigned baud_rate(speed_t speed);
-
 }  // namespace tolvern

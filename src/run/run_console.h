@@ -23,6 +23,7 @@ class RunConsole final : public Console {
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
   void report(std::string_view line) override { inner_.report(line); }
   bool animates() const override { return inner_.animates(); }
+  bool monochrome() const override { return inner_.monochrome(); }
 
  private:
   void flush_printer();

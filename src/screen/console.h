@@ -51,6 +51,9 @@ class Console {
   virtual void report(std::string_view line) = 0;
   // Whether a window's opening effect is shown as an animation.
   virtual bool animates() const = 0;
+  // A screen without colours, which draws the editor's cursor shapes as a
+  // monochrome adapter does.
+  virtual bool monochrome() const { return false; }
 };
 
 }  // namespace tolvern

@@ -66,7 +66,7 @@ class NcursesConsole final : public Console {
   WindowKit::StepShown animation_step();
 
   // A terminal without colours: the program's monochrome adapter.
-  bool monochrome() const { return depth_ == ColorDepth::Monochrome; }
+  bool monochrome() const override { return depth_ == ColorDepth::Monochrome; }
 
   // Restores the terminal and writes the reported lines; the destructor does
   // it if nobody did before. Afterwards nothing is drawn and wait_key throws.

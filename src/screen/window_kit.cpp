@@ -198,6 +198,12 @@ void WindowKit::window_print(int row, int column, std::string_view text) {
   screen_.write(spec.row + row, spec.column + column, text, spec.interior_attr);
 }
 
+int WindowKit::centered_column(std::string_view text) const {
+  if (stack_.empty()) return 1 + kScreenColumns / 2 - text_length(text) / 2;
+  const WindowSpec& spec = stack_.back().spec;
+  return spec.columns / 2 - text_length(text) / 2;
+}
+
 void WindowKit::window_print_centered(int row, std::string_view text) {
   if (stack_.empty()) {
     print_at(row, 1 + kScreenColumns / 2 - text_length(text) / 2, text);

@@ -55,6 +55,10 @@ class WindowKit {
   // the 80 columns.
   void window_print(int row, int column, std::string_view text);
   void window_print_centered(int row, std::string_view text);
+  // The column, counted like window_print's, at which window_print_centered
+  // starts the text: a caller that rewrites only part of a centred text of
+  // the same length writes it there.
+  int centered_column(std::string_view text) const;
   void clear_window();  // with no window open: the whole screen, cursor kept
 
   // Plain screen output, outside any window (the title screen), in the text

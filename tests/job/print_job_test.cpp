@@ -107,11 +107,20 @@ TEST(JobStart, MissingFileInBatchModeOpensNoPort) {
 
 TEST(PrintLoop, EscEndsTheJobWithoutTheCurrentLine) {
   ProgramHarness h;
+  h.mode.batch = false;
   h.files.files["in.txt"] = "one\ntwo\nthree\n";
   // The key check comes once before each line's codes: the second line sees Esc.
   h.console.keys_while_printing = {'x', key::kEsc};
   EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 3);
   EXPECT_EQ(h.printed(), kDefaultJobStart + "one\r\n" + kEndOfJob);
+}
+
+TEST(PrintLoop, BatchModeReadsNoKey) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = "one\ntwo\n";
+  h.console.keys_while_printing = {key::kEsc};
+  EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 0);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "one\r\ntwo\r\n" + kEndOfJob);
 }
 
 TEST(PrintLoop, EndOfJobClosesEveryWindow) {
@@ -157,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "tolvern: report.txt NOT FOUND (error 76, path not found, at 420)"},
         ErrorCase{"DiskFullGetsTheGeneralMessage", 61, "ERROR # 61 AT 420",
                   "tolvern: ERROR # 61 AT 420 (error 61, disk full, at 420)"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+struct CodeErrorCase {
+  const char* name;
+  std::string line;
+  std::string window_text;
+};
+
+class FormattingCodeFailure : public ::testing::TestWithParam<CodeErrorCase> {};
+
+TEST_P(FormattingCodeFailure, EndsTheRunWithNothingOfTheLineSent) {
+  ProgramHarness h;
+  h.files.files["codes.txt"] = "before\n" + GetParam().line + "\nafter\n";
+  EXPECT_EQ(h.run({"codes.txt", "out.pcl"}), 1);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "before\r\n");
+  EXPECT_NE(h.row(21).find(GetParam().window_text), std::string::npos) << h.row(21);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FormattingCodeFailure,
+    ::testing::Values(CodeErrorCase{"SymbolSetCutShort", "text \\S8", "ERROR # 5 AT 410"},
+                      CodeErrorCase{"TypefaceTooLarge", "\\T40000", "ERROR # 6 AT 410"},
+                      CodeErrorCase{"FontDeletionTooSmall", "\\D-32769", "ERROR # 6 AT 410"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ErrorTrap, FailingOpenNamesTheFileAndLocation) {

@@ -1,0 +1,28 @@
+// The print-queue ports of a build without libcups.
+#include <string>
+
+#include "platform/cups_port.h"
+#include "platform/error_numbers.h"
+#include "platform/system_failure.h"
+
+namespace tolvern {
+namespace {
+
+[[noreturn]] void refuse(std::string name) {
+  throw SystemFailure{error_number::kDeviceUnavailable, 0,
+                      name + ": this tolvern was built without CUPS support (libcups)"};
+}
+
+}  // namespace
+
+std::unique_ptr<Port> open_cups_queue(std::string_view queue, std::string_view /*job_name*/,
+                                      const WaitSettings& /*waits*/) {
+  refuse("cups:" + std::string(queue));
+}
+
+std::unique_ptr<Port> open_ipp_printer(std::string_view uri, std::string_view /*job_name*/,
+                                       const WaitSettings& /*waits*/) {
+  refuse(std::string(uri));
+}
+
+}  // namespace tolvern

@@ -1,0 +1,422 @@
+#include "platform/cups_port.h"
+
+#include <cups/cups.h>
+#include <pthread.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/cups_errors.h"
+#include "platform/error_numbers.h"
+#include "platform/output_gatherer.h"
+#include "platform/system_error.h"
+#include "platform/termination.h"
+
+namespace tolvern {
+namespace {
+
+constexpr const char* kPclFormat = "application/vnd.hp-PCL";
+constexpr const char* kFormatOption = "document-format";
+constexpr int kConnectMilliseconds = 10'000;
+// A cancel must not hold up the end of a run that has already failed.
+constexpr int kCancelConnectMilliseconds = 5'000;
+constexpr std::chrono::milliseconds kCancelTimeout{5'000};
+// How long libcups waits for the server before it asks whether to go on.
+constexpr double kWaitSliceSeconds = 0.1;
+// Progress is noticed between two writes handed to libcups.
+constexpr std::size_t kWriteChunk = 16 * 1024;
+// IPP names are at most 255 octets.
+constexpr std::size_t kMaxNameLength = 255;
+
+struct HttpCloser {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+
+struct DestFreer {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+using Dest = std::unique_ptr<cups_dest_t, DestFreer>;
+
+struct DestInfoFreer {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFreer>;
+
+// libcups writes to its socket without MSG_NOSIGNAL. While it works, SIGPIPE
+// is held back for this thread and one that came meanwhile is taken away,
+// so a server that goes away fails the call instead of ending the program.
+class SigpipeHold {
+ public:
+  SigpipeHold() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~SigpipeHold() {
+    if (!was_pending_) {
+      const timespec no_wait{};
+      ::sigtimedwait(&pipe_, nullptr, &no_wait);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeHold(const SigpipeHold&) = delete;
+  SigpipeHold& operator=(const SigpipeHold&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
+  bool was_pending_ = false;
+};
+
+// libcups waits for the server in short slices and asks after each slice
+// without progress whether to go on: that is where the port's waits are
+// kept (the screen drawn before the first wait, a device timeout once the
+// progress timeout has passed, a signal seen at once). Nothing may be thrown
+// through libcups, so what stopped it is kept for the caller to throw.
+class ServerWaits {
+ public:
+  explicit ServerWaits(WaitSettings settings) : settings_(std::move(settings)) {}
+  ServerWaits(const ServerWaits&) = delete;
+  ServerWaits& operator=(const ServerWaits&) = delete;
+
+  void attach(http_t* http) {
+    httpSetTimeout(http, kWaitSliceSeconds, &ServerWaits::on_slice, this);
+  }
+
+  void progress() { stalled_ = false; }
+
+  // After a libcups call failed: throws what made it stop, if it was stopped here.
+  void throw_if_stopped(std::string_view what, std::string_view name) {
+    const Stop stop = std::exchange(stop_, Stop::None);
+    if (stop == Stop::Signal) throw_if_terminated();
+    if (stop == Stop::Failed) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (stop == Stop::Timeout) {
+      std::string detail(what);
+      detail.append(" ").append(name).append(": no answer for ");
+      detail += std::to_string(settings_.progress_timeout.count()) + " ms";
+      throw SystemFailure{error_number::kDeviceTimeout, 0, std::move(detail)};
+    }
+  }
+
+ private:
+  enum class Stop { None, Signal, Timeout, Failed };
+
+  static int on_slice(http_t* /*http*/, void* self) {
+    return static_cast<ServerWaits*>(self)->go_on() ? 1 : 0;
+  }
+
+  bool go_on() noexcept {
+    if (pending_termination() != 0) return stopped(Stop::Signal);
+    const Clock::time_point now = Clock::now();
+    if (!stalled_) {
+      stalled_ = true;
+      since_ = now;
+      if (settings_.before_block) {
+        try {
+          settings_.before_block();
+        } catch (...) {
+          failure_ = std::current_exception();
+          return stopped(Stop::Failed);
+        }
+      }
+    }
+    if (now - since_ >= settings_.progress_timeout) return stopped(Stop::Timeout);
+    return true;
+  }
+
+  bool stopped(Stop why) {
+    stop_ = why;
+    return false;
+  }
+
+  WaitSettings settings_;
+  bool stalled_ = false;
+  Clock::time_point since_{};
+  Stop stop_ = Stop::None;
+  std::exception_ptr failure_;
+};
+
+// IPP names are UTF-8; the job's names are code page 437.
+std::string job_title(std::string_view job_name) {
+  if (job_name.empty()) return "tolvern";
+  if (job_name == "-") return "(stdin)";
+  std::string title;
+  for (const char c : job_name) {
+    std::string character;
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 128) {
+      character = c;
+    } else {
+      append_utf8(character, cp437_to_unicode(byte));
+    }
+    if (title.size() + character.size() > kMaxNameLength) break;
+    title += character;
+  }
+  return title;
+}
+
+const char* or_null(const std::string& text) {
+  return text.empty() ? nullptr : text.c_str();
+}
+
+std::string server_text() {
+  const std::string server = cupsServer();
+  if (server.starts_with("/")) return server;
+  return server + ":" + std::to_string(ippPort());
+}
+
+// What a job goes to: a queue of the CUPS server, or an IPP printer itself.
+struct Target {
+  bool device = false;
+  std::string name;      // for failure details: "cups:Office", the URI
+  std::string queue;     // a queue: its name, empty for the default
+  std::string instance;  // a queue: its instance, may be empty
+  std::string uri;       // a printer: its URI
+};
+
+Target queue_target(std::string_view queue) {
+  Target target;
+  target.name = "cups:" + std::string(queue);
+  const auto slash = queue.find('/');
+  target.queue = std::string(queue.substr(0, slash));
+  if (slash != std::string_view::npos) target.instance = std::string(queue.substr(slash + 1));
+  return target;
+}
+
+Target printer_target(std::string_view uri) {
+  Target target;
+  target.device = true;
+  target.name = std::string(uri);
+  target.uri = std::string(uri);
+  // Schemes are case-insensitive; libcups knows them in lower case.
+  const auto colon = target.uri.find(':');
+  for (std::size_t i = 0; i < colon && i < target.uri.size(); ++i) {
+    char& c = target.uri[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return target;
+}
+
+class CupsPort final : public Port, private ByteSink {
+ public:
+  CupsPort(Target target, const WaitSettings& waits)
+      : target_(std::move(target)), waits_(waits), gatherer_(*this) {
+    const SigpipeHold hold;
+    if (target_.device) {
+      connect_to_printer();
+    } else {
+      connect_to_server();
+    }
+    info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
+    if (!info_) fail(CupsStage::Opening, "ask");
+    check_format();
+  }
+
+  ~CupsPort() override { cancel(); }
+
+  CupsPort(const CupsPort&) = delete;
+  CupsPort& operator=(const CupsPort&) = delete;
+
+  void start_job(std::string_view job_name) {
+    const SigpipeHold hold;
+    const std::string title = job_title(job_name);
+    waits_.progress();
+    const ipp_status_t created = cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_id_,
+                                                   title.c_str(), 0, nullptr);
+    if (!ipp_succeeded(created) || job_id_ <= 0) {
+      job_id_ = 0;
+      fail(CupsStage::Opening, "create job");
+    }
+    waits_.progress();
+    const http_status_t started = cupsStartDestDocument(
+        http_.get(), dest_.get(), info_.get(), job_id_, title.c_str(), format(), 0, nullptr, 1);
+    if (started != HTTP_STATUS_CONTINUE) fail(CupsStage::Opening, "start document");
+    sending_ = true;
+  }
+
+  void write(std::string_view bytes) override {
+    require_sending();
+    gatherer_.write(bytes);
+  }
+
+  void flush() override {
+    require_sending();
+    gatherer_.flush();
+  }
+
+  void finish() override {
+    require_sending();
+    gatherer_.flush();
+    const SigpipeHold hold;
+    waits_.progress();
+    sending_ = false;
+    const ipp_status_t status = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+    if (!ipp_succeeded(status)) fail(CupsStage::Printing, "finish");
+    job_id_ = 0;  // the server has the whole job: nothing to cancel
+    release();
+  }
+
+  void cancel() noexcept override {
+    gatherer_.drop();
+    sending_ = false;
+    if (job_id_ > 0) {
+      try {
+        cancel_job();
+      } catch (...) {
+        // Best effort: the run is ending anyway.
+      }
+      job_id_ = 0;
+    }
+    release();
+  }
+
+ private:
+  void connect_to_server() {
+    http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             kConnectMilliseconds, nullptr));
+    if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text() + " for");
+    waits_.attach(http_.get());
+    dest_.reset(cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
+    if (!dest_)
+      fail(CupsStage::Opening, target_.queue.empty() ? "find default destination" : "find");
+  }
+
+  void connect_to_printer() {
+    dest_.reset(cupsGetDestWithURI(nullptr, target_.uri.c_str()));
+    if (!dest_) fail(CupsStage::Opening, "read printer URI");
+    http_ = connect_to_device(kConnectMilliseconds);
+    if (!http_) fail(CupsStage::Opening, "connect to");
+    waits_.attach(http_.get());
+  }
+
+  Http connect_to_device(int milliseconds) {
+    char resource[1024];
+    return Http(cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
+                                resource, sizeof resource, nullptr, nullptr));
+  }
+
+  const char* format() const { return target_.device ? kPclFormat : CUPS_FORMAT_RAW; }
+
+  // A printer must take the format before any byte is sent. A queue is held
+  // to the same only when it lists its formats at all.
+  void check_format() {
+    ipp_attribute_t* formats =
+        cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption);
+    if (!formats && !target_.device) return;
+    if (cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption, format()))
+      return;
+    std::string listed;
+    for (int i = 0; formats && i < ippGetCount(formats); ++i) {
+      if (const char* value = ippGetString(formats, i, nullptr)) {
+        if (!listed.empty()) listed += ", ";
+        listed += value;
+      }
+    }
+    std::string detail = target_.name + ": the printer does not take " + format();
+    detail += listed.empty() ? std::string(" (it lists no formats)") : " (it takes " + listed + ")";
+    throw SystemFailure{error_number::kDeviceUnavailable, 0, std::move(detail)};
+  }
+
+  // The cancel goes over a connection of its own, within a short time, while
+  // the document's connection is still in the middle of its request: a
+  // server may take a document whose connection just ends as complete. That
+  // connection is then reset rather than closed, for the same reason.
+  void cancel_job() {
+    const SigpipeHold hold;
+    Http fresh = target_.device
+                     ? connect_to_device(kCancelConnectMilliseconds)
+                     : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                         cupsEncryption(), 1, kCancelConnectMilliseconds, nullptr));
+    if (fresh) {
+      ServerWaits quick(WaitSettings{kCancelTimeout, {}});
+      quick.attach(fresh.get());
+      cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
+    }
+    reset_document_connection();
+  }
+
+  void reset_document_connection() {
+    if (!http_) return;
+    if (const int fd = httpGetFd(http_.get()); fd >= 0) {
+      const linger abort_at_once{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_at_once, sizeof abort_at_once);
+    }
+    http_.reset();
+  }
+
+  // The document goes to the server in chunks, so that a server that goes
+  // on taking bytes is seen making progress.
+  void write_all(std::string_view bytes) override {
+    const SigpipeHold hold;
+    while (!bytes.empty()) {
+      const std::size_t size = std::min(bytes.size(), kWriteChunk);
+      if (cupsWriteRequestData(http_.get(), bytes.data(), size) != HTTP_STATUS_CONTINUE) {
+        sending_ = false;
+        fail(CupsStage::Printing, "write");
+      }
+      waits_.progress();
+      bytes.remove_prefix(size);
+    }
+  }
+
+  [[noreturn]] void fail(CupsStage stage, std::string_view what) {
+    waits_.throw_if_stopped(what, target_.name);
+    std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
+    // A broken connection says more than the last IPP status.
+    if (http_ && stage == CupsStage::Printing && httpError(http_.get()) != 0) {
+      message = std::string(errno_text(httpError(http_.get())));
+    }
+    throw cups_failure(stage, what, target_.name, cupsLastError(), message);
+  }
+
+  void require_sending() const {
+    if (!sending_) {
+      throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", target_.name);
+    }
+  }
+
+  void release() {
+    info_.reset();
+    http_.reset();
+    dest_.reset();
+  }
+
+  Target target_;
+  ServerWaits waits_;
+  Dest dest_;
+  Http http_;
+  DestInfo info_;
+  int job_id_ = 0;
+  bool sending_ = false;
+  OutputGatherer gatherer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Port> open_cups_queue(std::string_view queue, std::string_view job_name,
+                                      const WaitSettings& waits) {
+  auto port = std::make_unique<CupsPort>(queue_target(queue), waits);
+  port->start_job(job_name);
+  return port;
+}
+
+std::unique_ptr<Port> open_ipp_printer(std::string_view uri, std::string_view job_name,
+                                       const WaitSettings& waits) {
+  auto port = std::make_unique<CupsPort>(printer_target(uri), waits);
+  port->start_job(job_name);
+  return port;
+}
+
+}  // namespace tolvern

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A CUPS queue (cups:NAME, and cups: for the default destination) on a
+# scheduler started here: the job goes through as a raw job, byte for byte
+# what a file port gets, soft fonts included. A queue that does not exist,
+# one that refuses jobs and a server that is not there are printer errors.
+#
+# The queue's device is an IPP printer (ippeveprinter keeping what it
+# receives): the scheduler hands a raw job on to it unchanged, and its ipp
+# backend comes with the scheduler itself.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/peers.bash"
+cd "$WORK"
+make_job
+start_dbus
+start_ippeveprinter Device "$WORK/device" application/vnd.cups-raw,application/octet-stream
+start_cupsd
+lpadmin -h "127.0.0.1:$CUPS_PORT" -p Laser -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" \
+  2>"$WORK/lpadmin.err" || fail "lpadmin: $(cat "$WORK/lpadmin.err")"
+lpadmin -h "127.0.0.1:$CUPS_PORT" -d Laser 2>>"$WORK/lpadmin.err" ||
+  fail "lpadmin -d: $(cat "$WORK/lpadmin.err")"
+
+# Only this scheduler and its own default count.
+export CUPS_SERVER=127.0.0.1:$CUPS_PORT HOME=$WORK
+unset LPDEST PRINTER
+
+size=$(stat -c %s want.pcl)
+run_tolvern job.txt cups:Laser
+[ $status -eq 0 ] || fail "cups:Laser: status $status: $(cat err.txt)"
+[ ! -s err.txt ] || fail "cups:Laser: $(cat err.txt)"
+document=$(wait_for_document "$WORK/device" "$size" '1-*')
+cmp want.pcl "$document" || fail "the queue passed on other bytes than a file port gets"
+case $document in
+  */1-job_txt.*) ;;
+  *) fail "the job is not named after the text file: $document" ;;
+esac
+
+run_tolvern job.txt cups:
+[ $status -eq 0 ] || fail "cups: status $status: $(cat err.txt)"
+document=$(wait_for_document "$WORK/device" "$size" '2-*')
+cmp want.pcl "$document" || fail "the default destination passed on other bytes"
+
+run_tolvern job.txt cups:Missing
+[ $status -eq 1 ] || fail "cups:Missing: status $status"
+grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
+  err.txt || fail "cups:Missing: $(cat err.txt)"
+
+cupsreject -h "127.0.0.1:$CUPS_PORT" Laser || fail "cupsreject failed"
+run_tolvern job.txt cups:Laser
+[ $status -eq 1 ] || fail "queue refusing jobs: status $status"
+grep -q '(error 68, device unavailable' err.txt || fail "queue refusing jobs: $(cat err.txt)"
+cupsaccept -h "127.0.0.1:$CUPS_PORT" Laser || fail "cupsaccept failed"
+
+CUPS_SERVER=127.0.0.1:$(free_port) run_tolvern job.txt cups:Laser
+[ $status -eq 1 ] || fail "no server: status $status"
+grep -q '(error 68, device unavailable' err.txt || fail "no server: $(cat err.txt)"
+echo PASS

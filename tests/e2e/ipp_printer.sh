@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# An IPP printer reached straight (ipp://127.0.0.1:PORT/ipp/print): an
+# ippeveprinter started here keeps the document, which is byte for byte what
+# a file port gets, soft fonts included, under the text file's name. A run
+# that ends in the error trap or by a signal cancels its job; a printer that
+# does not take PCL is refused before any byte is sent; a printer that goes
+# away in the middle of the job is a printer error.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/peers.bash"
+cd "$WORK"
+make_job
+lines() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "line %05d of a job cut short\r\n", i }'; }
+start_dbus
+
+start_ippeveprinter Laser "$WORK/laser" application/vnd.hp-PCL,application/vnd.cups-raw
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "IPP job: status $status: $(cat err.txt)"
+[ ! -s err.txt ] || fail "IPP job: $(cat err.txt)"
+document=$(wait_for_document "$WORK/laser" "$(stat -c %s want.pcl)" '1-*')
+cmp want.pcl "$document" || fail "the printer kept other bytes than a file port gets"
+# The printer names the file after the job and the format.
+case $document in
+  */1-job_txt.pcl) ;;
+  *) fail "not a PCL job named after the text file: $document" ;;
+esac
+! grep -q 'Cancel-Job' "$WORK/ippeveprinter.Laser.log" || fail "a finished job was cancelled"
+
+# A run that ends in the error trap cancels its job: half a job is not printed.
+{ printf 'first line\r\n'; lines 5000; printf 'a code cut short \\S\r\n'; } >cut.txt
+run_tolvern cut.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 1 ] || fail "error trap: status $status"
+grep -q '^tolvern: ERROR # 5 AT' err.txt || fail "error trap: $(cat err.txt)"
+wait_for_lines "$WORK/ippeveprinter.Laser.log" 'Cancel-Job successful-ok' 1 ||
+  fail "the job of a failed run was not cancelled"
+
+# A signal ends the run and cancels its job too. The job comes from standard
+# input, so the test decides when the rest of it would be written.
+mkfifo term.feed
+timeout 60 "$TOLVERN" --batch - "ipp://127.0.0.1:$IPP_PORT/ipp/print" <term.feed 2>err.txt &
+tolvern_pid=$!
+exec 6>term.feed
+lines 10000 >&6
+wait_for_document "$WORK/laser" 100000 '3-*' >/dev/null
+kill -TERM "$tolvern_pid"
+set +e
+wait "$tolvern_pid"
+status=$?
+set -e
+exec 6>&-
+[ $status -eq 143 ] || fail "SIGTERM: status $status: $(cat err.txt)"
+wait_for_lines "$WORK/ippeveprinter.Laser.log" 'Cancel-Job successful-ok' 2 ||
+  fail "the job of a run ended by SIGTERM was not cancelled"
+
+# A printer that takes no PCL: refused before a job is made.
+start_ippeveprinter Office "$WORK/office" application/pdf
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 1 ] || fail "no PCL: status $status"
+grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
+  err.txt || fail "no PCL: $(cat err.txt)"
+[ -z "$(documents_in "$WORK/office")" ] || fail "a printer that takes no PCL got a document"
+! grep -q 'Create-Job' "$WORK/ippeveprinter.Office.log" || fail "a job was made all the same"
+
+# The printer goes away while the job is under way. The job comes from
+# standard input, so the test decides when the rest of it is written.
+start_ippeveprinter Dying "$WORK/dying" application/vnd.hp-PCL
+mkfifo feed
+timeout 60 "$TOLVERN" --batch - "ipp://127.0.0.1:$IPP_PORT/ipp/print" <feed 2>err.txt &
+tolvern_pid=$!
+exec 5>feed
+lines 10000 >&5
+wait_for_document "$WORK/dying" 100000 >/dev/null
+kill -KILL "$IPP_PID"
+wait "$IPP_PID" 2>/dev/null || true
+# Once the program has failed, nothing reads the FIFO: the writer may get SIGPIPE.
+(lines 10000 >&5) 2>/dev/null || true
+exec 5>&-
+set +e
+wait "$tolvern_pid"
+status=$?
+set -e
+[ $status -eq 1 ] || fail "printer gone mid-job: status $status (141 is SIGPIPE): $(cat err.txt)"
+grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 57, device I/O error, at [0-9]+\)$' \
+  err.txt || fail "printer gone mid-job: $(cat err.txt)"
+echo PASS

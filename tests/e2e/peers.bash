@@ -1,0 +1,199 @@
+# Real printing peers for end-to-end tests, on 127.0.0.1 only: raw TCP
+# receivers (tcp_receiver), a private D-Bus bus (ippeveprinter wants one
+# even with DNS-SD off), IPP printers (ippeveprinter, keeping every document
+# it receives) and a CUPS scheduler with private directories. Sourced after
+# lib.sh. Every process started here is stopped by its PID on every way out
+# of the script; ports are free loopback ports picked at run time, and every
+# wait is bounded.
+
+TCP_RECEIVER=${TCP_RECEIVER:-$(dirname "$TOLVERN")/tests/platform/tcp_receiver}
+[ -x "$TCP_RECEIVER" ] || fail "no tcp_receiver at $TCP_RECEIVER (set TCP_RECEIVER)"
+
+PEER_PIDS=()
+
+stop_peers() {
+  local pid _
+  for pid in "${PEER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PEER_PIDS[@]}"; do
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  PEER_PIDS=()
+}
+trap 'peer_status=$?; stop_peers; (exit $peer_status); cleanup' EXIT
+
+require_programs() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || fail "$program is not installed (see scripts/setup.sh)"
+  done
+}
+
+free_port() { "$TCP_RECEIVER" --free-port; }
+
+# start_receiver NAME [OPTIONS...]: a raw TCP printer on 127.0.0.1:$RECEIVER_PORT
+# (its PID in $RECEIVER_PID) that takes one connection and writes what it
+# read to $WORK/NAME.received when the connection ends.
+start_receiver() {
+  local name=$1 deadline=$((SECONDS + 10))
+  shift
+  rm -f "$WORK/$name.port" "$WORK/$name.received"
+  "$TCP_RECEIVER" --port-file "$WORK/$name.port" --out "$WORK/$name.received" "$@" &
+  RECEIVER_PID=$!
+  PEER_PIDS+=("$RECEIVER_PID")
+  until [ -s "$WORK/$name.port" ]; do
+    kill -0 "$RECEIVER_PID" 2>/dev/null || fail "tcp_receiver $name ended at once"
+    [ $SECONDS -lt $deadline ] || fail "tcp_receiver $name did not start"
+    sleep 0.05
+  done
+  RECEIVER_PORT=$(cat "$WORK/$name.port")
+}
+
+start_dbus() {
+  require_programs dbus-daemon
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+    3>"$WORK/dbus.address" 4>"$WORK/dbus.pid" || fail "dbus-daemon did not start"
+  PEER_PIDS+=("$(cat "$WORK/dbus.pid")")
+  DBUS_SYSTEM_BUS_ADDRESS=$(cat "$WORK/dbus.address")
+  export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+# start_ippeveprinter NAME DIR FORMATS: an IPP printer named NAME on
+# 127.0.0.1:$IPP_PORT (its PID in $IPP_PID) that keeps each document in DIR
+# and takes the document formats FORMATS (comma-separated).
+start_ippeveprinter() {
+  local name=$1 dir=$2 formats=$3 attempt deadline
+  require_programs ippeveprinter ipptool
+  mkdir -p "$dir"
+  for attempt in 1 2 3 4 5; do
+    IPP_PORT=$(free_port)
+    ippeveprinter -r off -n localhost -p "$IPP_PORT" -d "$dir" -k -c /bin/true -f "$formats" \
+      "$name" >"$WORK/ippeveprinter.$name.log" 2>&1 &
+    IPP_PID=$!
+    PEER_PIDS+=("$IPP_PID")
+    deadline=$((SECONDS + 15))
+    while kill -0 "$IPP_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+      if ipptool -q "ipp://localhost:$IPP_PORT/ipp/print" get-printer-attributes.test \
+        2>/dev/null; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    # Not ready: the port may have been taken meanwhile; try another one.
+    kill -KILL "$IPP_PID" 2>/dev/null || true
+  done
+  fail "ippeveprinter $name did not start: $(tail -5 "$WORK/ippeveprinter.$name.log")"
+}
+
+# start_cupsd: a CUPS scheduler on 127.0.0.1:$CUPS_PORT (its PID in
+# $CUPSD_PID) with its own directories under $WORK/cups: no browsing, no web
+# interface, and anyone on the loopback address may print and set up queues.
+start_cupsd() {
+  require_programs cupsd lpadmin lpstat
+  local root=$WORK/cups attempt deadline server_bin data_dir
+  server_bin=$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cups)
+  data_dir=$(cups-config --datadir 2>/dev/null || echo /usr/share/cups)
+  mkdir -p "$root"/{conf,spool,tmp,cache,state,log}
+  # Backends run as the scheduler's own user and must reach the spool.
+  chmod 755 "$WORK" "$root"
+  cat >"$root/conf/cups-files.conf" <<END
+ServerRoot $root/conf
+RequestRoot $root/spool
+TempDir $root/tmp
+CacheDir $root/cache
+StateDir $root/state
+DataDir $data_dir
+ServerBin $server_bin
+AccessLog $root/log/access_log
+ErrorLog $root/log/error_log
+PageLog $root/log/page_log
+SystemGroup root
+END
+  for attempt in 1 2 3 4 5; do
+    CUPS_PORT=$(free_port)
+    cat >"$root/conf/cupsd.conf" <<END
+Listen 127.0.0.1:$CUPS_PORT
+LogLevel warn
+Browsing No
+BrowseLocalProtocols none
+DefaultAuthType None
+WebInterface No
+<Location />
+  Order allow,deny
+  Allow 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+END
+    cupsd -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" \
+      >"$root/log/cupsd.out" 2>&1 &
+    CUPSD_PID=$!
+    PEER_PIDS+=("$CUPSD_PID")
+    deadline=$((SECONDS + 15))
+    while kill -0 "$CUPSD_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+      if lpstat -h "127.0.0.1:$CUPS_PORT" -r 2>/dev/null | grep -q 'is running'; then return 0; fi
+      sleep 0.1
+    done
+    kill -KILL "$CUPSD_PID" 2>/dev/null || true
+  done
+  fail "cupsd did not start: $(cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -5)"
+}
+
+# The documents a printer kept in DIR (its own output files, .prn, left out).
+documents_in() { find "$1" -type f ! -name '*.prn' | sort; }
+
+# wait_for_document DIR SIZE [NAME]: waits until DIR holds a document named
+# NAME (a find -name pattern, any name by default) of SIZE bytes or more, and
+# prints its path.
+wait_for_document() {
+  local dir=$1 size=$2 name=${3:-*} deadline=$((SECONDS + 30)) document
+  while :; do
+    document=$(find "$dir" -type f -name "$name" ! -name '*.prn' | sort | head -n 1)
+    if [ -n "$document" ] && [ "$(stat -c %s "$document")" -ge "$size" ]; then
+      echo "$document"
+      return 0
+    fi
+    [ $SECONDS -lt $deadline ] || fail "no document $name of $size bytes in $dir"
+    sleep 0.05
+  done
+}
+
+# wait_for_lines FILE PATTERN COUNT: waits until FILE (a peer's log) has
+# COUNT lines that match PATTERN (grep -E), or fails after 10 s.
+wait_for_lines() {
+  local file=$1 pattern=$2 count=$3 deadline=$((SECONDS + 10))
+  until [ "$(grep -Ec -- "$pattern" "$file")" -ge "$count" ]; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# A job that uses every byte value: a soft font holding all 256 of them, and
+# enough lines to need several system writes. want.pcl is what a file port
+# gets for it.
+make_job() {
+  local i
+  mkdir -p "$WORK/fonts"
+  for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >"$WORK/fonts/bytes.sfp"
+  {
+    printf 'first line\r\n\\LOAD\\\r\nPATH=fonts\r\nbytes.sfp\r\n\\END\\\r\n'
+    awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "line %05d of the job to the printer\r\n", i }'
+  } >"$WORK/job.txt"
+  (cd "$WORK" && "$TOLVERN" --batch job.txt want.pcl) || fail "the job does not print to a file"
+  grep -q "$(printf '\033\\*c1d5F')" "$WORK/want.pcl" || fail "the job has no soft font"
+}
+
+# run_tolvern ARGS...: runs the program in batch mode in $WORK, its status in
+# $status and its standard error in $WORK/err.txt, within 60 s.
+run_tolvern() {
+  set +e
+  (cd "$WORK" && timeout 60 "$TOLVERN" --batch "$@" 2>"$WORK/err.txt")
+  status=$?
+  set -e
+}

@@ -1,0 +1,341 @@
+#include "platform/socket_port.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loopback_receiver.h"
+#include "platform/port_opener_posix.h"
+#include "platform/system_failure.h"
+#include "platform/unique_fd.h"
+#include "temp_dir.h"
+
+namespace tolvern {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::all_byte_values;
+using testing::closed_port;
+using testing::ClosedPort;
+using testing::Receiver;
+
+std::string long_text(std::size_t size) {
+  std::string text;
+  text.reserve(size);
+  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ",";
+  text.resize(size);
+  return text;
+}
+
+std::optional<SystemFailure> failure_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const SystemFailure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+int failure_number(const std::function<void()>& action) {
+  const auto failure = failure_of(action);
+  return failure ? failure->number : 0;
+}
+
+std::string read_to_end(int fd) {
+  std::string got;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+std::string read_up_to(int fd, std::size_t size) {
+  std::string got;
+  char buffer[65536];
+  while (got.size() < size) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - got.size()));
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// SIGPIPE as a program that has not asked for anything gets it: it ends
+// the process.
+class DefaultSigpipe {
+ public:
+  DefaultSigpipe() {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(SIGPIPE, &fallback, &previous_);
+  }
+  ~DefaultSigpipe() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+class SocketPorts : public ::testing::Test {
+ protected:
+  std::unique_ptr<Port> open(const std::string& address, SocketTimeouts timeouts = {}) {
+    return open_socket_port(address, waits_, timeouts);
+  }
+  WaitSettings waits_{milliseconds(10'000), [this] { ++blocked_; }};
+  int blocked_ = 0;
+};
+
+TEST_F(SocketPorts, APrinterReceivesExactlyTheBytesOfTheJob) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) { printer.bytes = read_to_end(connection); });
+  const std::string big = long_text(3'000'000);
+  SystemPortOpener opener(milliseconds(10'000));
+  auto port = opener.open(PortRequest{"SOCKET://" + printer.address(), "job.txt", {}});
+  port->write(all_byte_values());
+  for (int i = 0; i < 1000; ++i) port->write("line " + std::to_string(i) + "\r\n");
+  port->flush();
+  port->write(big);
+  port->write("\f\r\n");
+  port->finish();
+  std::string expected = all_byte_values();
+  for (int i = 0; i < 1000; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  expected += big + "\f\r\n";
+  EXPECT_EQ(printer.received(), expected);
+}
+
+TEST_F(SocketPorts, AnIpv6PrinterIsReachedByItsBracketedAddress) {
+  Receiver printer(AF_INET6);
+  if (!printer.listening()) GTEST_SKIP() << "no IPv6 loopback here";
+  printer.serve([&](int connection) { printer.bytes = read_to_end(connection); });
+  auto port = open(printer.address() + "/");
+  port->write(all_byte_values());
+  port->finish();
+  EXPECT_EQ(printer.received(), all_byte_values());
+}
+
+TEST_F(SocketPorts, FinishWaitsUntilThePrinterHasClosed) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) {
+    printer.bytes = read_to_end(connection);
+    // A printer that takes its time to close once it has read everything.
+    std::this_thread::sleep_for(milliseconds(300));
+  });
+  auto port = open(printer.address());
+  port->write("the whole job");
+  port->finish();
+  EXPECT_TRUE(printer.closed()) << "finish returned before the printer closed";
+  EXPECT_EQ(printer.received(), "the whole job");
+}
+
+TEST_F(SocketPorts, APrinterThatKeepsTheConnectionOpenHasTheJobOnceItHasEveryByte) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  const std::string job = long_text(200'000);
+  printer.serve([&](int connection) {
+    printer.bytes = read_up_to(connection, job.size());
+    printer.hold_until_released();
+  });
+  SocketTimeouts timeouts;
+  timeouts.close = milliseconds(200);
+  auto port = open(printer.address(), timeouts);
+  blocked_ = 0;
+  port->write(job);
+  EXPECT_NO_THROW(port->finish());
+  EXPECT_GE(blocked_, 1) << "the screen is drawn before the wait";
+  printer.release();
+  EXPECT_EQ(printer.received(), job);
+}
+
+TEST_F(SocketPorts, WhatThePrinterSendsBackIsReadAndDropped) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  const std::string status(4'000'000, 'S');
+  std::atomic<bool> all_sent{false};
+  printer.serve([&](int connection) {
+    // The printer talks back while it reads, and closes only once all its
+    // status bytes are gone.
+    std::thread talker([&] {
+      std::string_view rest = status;
+      while (!rest.empty()) {
+        const ssize_t sent = ::send(connection, rest.data(), rest.size(), MSG_NOSIGNAL);
+        if (sent <= 0) return;
+        rest.remove_prefix(static_cast<std::size_t>(sent));
+      }
+      all_sent = true;
+    });
+    printer.bytes = read_to_end(connection);
+    talker.join();
+  });
+  SocketTimeouts timeouts;
+  timeouts.close = milliseconds(5'000);
+  auto port = open(printer.address(), timeouts);
+  const std::string job = long_text(1'000'000);
+  port->write(job);
+  port->finish();
+  EXPECT_TRUE(all_sent) << "the status bytes were never read";
+  EXPECT_EQ(printer.received(), job);
+}
+
+TEST_F(SocketPorts, NothingListeningIsAnUnavailableDevice) {
+  const ClosedPort closed = closed_port();
+  ASSERT_FALSE(closed.address.empty());
+  const auto failure = failure_of([&] { open(closed.address); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->number, 68);
+  EXPECT_NE(failure->detail.find("socket://" + closed.address), std::string::npos)
+      << failure->detail;
+}
+
+TEST_F(SocketPorts, AConnectionThatIsNeverAnsweredIsADeviceTimeout) {
+  // A listener whose queue of connections is full drops further requests,
+  // as a printer that is switched off would.
+  const UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(listener.get(), 0), 0);
+  ASSERT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+  std::vector<UniqueFd> queued;
+  bool answered = true;
+  for (int i = 0; i < 8 && answered; ++i) {
+    queued.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ::connect(queued.back().get(), reinterpret_cast<sockaddr*>(&address), size);
+    pollfd connected{queued.back().get(), POLLOUT, 0};
+    answered = ::poll(&connected, 1, 200) > 0;
+  }
+  if (answered) GTEST_SKIP() << "this system answers connections beyond the listen queue";
+  SocketTimeouts timeouts;
+  timeouts.connect = milliseconds(300);
+  const std::string name = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  EXPECT_EQ(failure_number([&] { open(name, timeouts); }), 24);
+  EXPECT_EQ(blocked_, 1);
+}
+
+TEST_F(SocketPorts, APrinterThatClosesDuringTheJobIsAnIoErrorAndNoSigpipe) {
+  const DefaultSigpipe sigpipe_ends_the_process;
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) { printer.bytes = read_up_to(connection, 1024); });
+  auto port = open(printer.address());
+  const std::string line = long_text(4096);
+  const int number = failure_number([&] {
+    for (int i = 0; i < 4096; ++i) {
+      port->write(line);
+      port->flush();
+    }
+    port->finish();
+  });
+  EXPECT_EQ(number, 57);
+  EXPECT_EQ(printer.received(), line.substr(0, 1024));
+}
+
+TEST_F(SocketPorts, APrinterThatDropsTheEndOfAShortJobIsAnIoError) {
+  const DefaultSigpipe sigpipe_ends_the_process;
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  std::promise<void> job_sent;
+  printer.serve([&](int connection) {
+    job_sent.get_future().wait();
+    // Closing with bytes unread resets the connection: they are lost.
+    printer.bytes = read_up_to(connection, 10);
+  });
+  auto port = open(printer.address());
+  port->write(long_text(1000));
+  port->flush();
+  job_sent.set_value();
+  EXPECT_EQ(failure_number([&] { port->finish(); }), 57);
+}
+
+TEST_F(SocketPorts, APrinterThatTakesNoBytesIsADeviceTimeout) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int) { printer.hold_until_released(); });
+  waits_.progress_timeout = milliseconds(200);
+  auto port = open(printer.address());
+  blocked_ = 0;
+  const auto failure = failure_of([&] {
+    port->write(long_text(64'000'000));
+    port->finish();
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->number, 24) << failure->detail;
+  EXPECT_GE(blocked_, 1);
+  port->cancel();
+  printer.release();
+}
+
+TEST_F(SocketPorts, CancelHandsOverWhatIsGatheredAndCloses) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) { printer.bytes = read_to_end(connection); });
+  auto port = open(printer.address());
+  port->write("gathered");
+  port->cancel();
+  EXPECT_EQ(printer.received(), "gathered");
+  EXPECT_NE(failure_number([&] { port->write("more"); }), 0);
+  port->cancel();
+}
+
+TEST_F(SocketPorts, AddressesThatNameNoPrinterAreRefusedBeforeConnecting) {
+  for (const std::string address : {"", ":9100", "host:", "host:0", "host:65536", "host:jetdirect",
+                                    "[::1", "[::1]9100", "[::1]:", "[]:9100", "a b:9100"}) {
+    const auto failure = failure_of([&] { open(address); });
+    ASSERT_TRUE(failure) << address;
+    EXPECT_EQ(failure->number, 68) << address;
+    EXPECT_NE(failure->detail.find("socket://HOST[:PORT]"), std::string::npos) << failure->detail;
+  }
+}
+
+struct AddressCase {
+  std::string text;
+  std::string host;
+  std::string port;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+  *os << "\"" << c.text << "\"";
+}
+
+class SocketAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(SocketAddresses, AreSplitIntoHostAndPort) {
+  const auto address = parse_socket_address(GetParam().text);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->host, GetParam().host);
+  EXPECT_EQ(address->port, GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SocketAddresses,
+    ::testing::Values(AddressCase{"printer.local", "printer.local", "9100"},
+                      AddressCase{"printer.local:9101", "printer.local", "9101"},
+                      AddressCase{"10.0.0.7", "10.0.0.7", "9100"},
+                      AddressCase{"10.0.0.7:1", "10.0.0.7", "1"},
+                      AddressCase{"10.0.0.7:65535/", "10.0.0.7", "65535"},
+                      AddressCase{"[::1]", "::1", "9100"}, AddressCase{"[::1]:9102", "::1", "9102"},
+                      AddressCase{"[fe80::1%eth0]:9100", "fe80::1%eth0", "9100"},
+                      AddressCase{"::1", "::1", "9100"},
+                      AddressCase{"2001:db8::5", "2001:db8::5", "9100"}));
+
+}  // namespace
+}  // namespace tolvern
