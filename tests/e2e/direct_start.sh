@@ -10,24 +10,16 @@ awk 'BEGIN { printf "\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X"
              for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\r\n", i
              printf "\f\r\n" }' >"$WORK/want.pcl"
 
-# A printer that takes nothing for now: a FIFO held open by a reader that
-# does not read, so the program waits with its screen drawn.
-mkfifo "$WORK/printer"
-sleep 60 <"$WORK/printer" &
-holder=$!
+hold_printer
 start_terminal
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]{4}"
 sleep 0.3
 expect_screen direct_start.printing 's/(PRINTING LINE # )[0-9]{4}/\1NNNN/'
 
-cat "$WORK/printer" >"$WORK/out.pcl" &
-reader=$!
-# Let the real reader have the FIFO open before the holder lets go of it.
-until ls -l "/proc/$reader/fd" 2>/dev/null | grep -q "$WORK/printer"; do sleep 0.05; done
-kill "$holder"
+release_printer "$WORK/out.pcl"
 expect_status 0
-wait "$reader"
+wait_printer
 expect_shell_screen_back
 cmp "$WORK/want.pcl" "$WORK/out.pcl" || fail "printer bytes differ"
 echo PASS

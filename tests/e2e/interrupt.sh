@@ -5,7 +5,6 @@ source "$(dirname "$0")/lib.sh"
 
 awk 'BEGIN { for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\n", i }' \
   >"$WORK/letter.txt"
-mkfifo "$WORK/printer"
 start_terminal
 
 # Ctrl-C while the menu waits for a key.
@@ -16,29 +15,24 @@ expect_status 130
 expect_shell_screen_back
 
 # SIGTERM while the printer takes nothing.
-sleep 60 <"$WORK/printer" &
-holder=$!
+hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]+"
 pkill -TERM -f "^$TOLVERN letter.txt printer" || fail "no program to signal"
 expect_status 143
 expect_shell_screen_back
-kill "$holder" 2>/dev/null || true
-wait "$holder" 2>/dev/null || true
+kill "$PRINTER_HOLDER" 2>/dev/null || true
+rm -f "$WORK/printer"
 
 # Esc while printing: the job ends with the form feed, status 3.
-sleep 60 <"$WORK/printer" &
-holder=$!
+hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]+"
 send_keys Escape
 sleep 0.3
-cat "$WORK/printer" >"$WORK/out.pcl" &
-reader=$!
-until ls -l "/proc/$reader/fd" 2>/dev/null | grep -q "$WORK/printer"; do sleep 0.05; done
-kill "$holder"
+release_printer "$WORK/out.pcl"
 expect_status 3
-wait "$reader"
+wait_printer
 expect_shell_screen_back
 [ "$(tail -c 3 "$WORK/out.pcl" | od -An -c | tr -d ' ')" = '\f\r\n' ] || fail "no form feed at the end"
 lines=$(grep -c "of a long letter" "$WORK/out.pcl" || true)

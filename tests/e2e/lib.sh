@@ -9,7 +9,7 @@ set -euo pipefail
 : "${TOLVERN:?set TOLVERN to the binary under test}"
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-e2e.XXXXXX")
-SOCKET="tolvern-e2e-$$"
+SOCKET="tolvern-e2e-$$-0"
 SESSION=t
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -38,6 +38,11 @@ fail() {
 # its exit status lands in $WORK/status. Width and height may be given.
 start_terminal() {
   local width=${1:-80} height=${2:-25}
+  # A fresh server each time: a server that is still shutting down does not
+  # take new sessions.
+  tmux_ kill-server 2>/dev/null || true
+  TERMINALS=$((${TERMINALS:-0} + 1))
+  SOCKET="tolvern-e2e-$$-$TERMINALS"
   tmux_ -u new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
     "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t "$SESSION" -g status off >/dev/null
@@ -107,3 +112,28 @@ expect_shell_screen_back() {
   grep -qx icanon "$WORK/stty.txt" && grep -qx echo "$WORK/stty.txt" ||
     fail "terminal modes not restored: $(tr '\n' ' ' <"$WORK/stty.txt")"
 }
+
+# A printer that takes nothing for now: a FIFO held open by a reader that
+# does not read, so the program waits with its screen drawn.
+hold_printer() {
+  mkfifo "$WORK/printer"
+  sleep 600 <"$WORK/printer" &
+  PRINTER_HOLDER=$!
+}
+
+# The printer starts reading into the given file; the holder lets go once the
+# real reader has the FIFO open, so the program never sees it without one.
+release_printer() {
+  cat "$WORK/printer" >"$1" &
+  PRINTER_READER=$!
+  # (A fast reader may have read everything and ended before it is looked at.)
+  while kill -0 "$PRINTER_READER" 2>/dev/null &&
+    ! ls -l "/proc/$PRINTER_READER/fd" 2>/dev/null | grep -q "$WORK/printer"; do
+    sleep 0.05
+  done
+  kill "$PRINTER_HOLDER"
+  wait "$PRINTER_HOLDER" 2>/dev/null || true
+}
+
+# Waits until the printer has read everything the program sent.
+wait_printer() { wait "$PRINTER_READER"; }

@@ -7,6 +7,7 @@
 # wait is bounded.
 
 TCP_RECEIVER=${TCP_RECEIVER:-$(dirname "$TOLVERN")/tests/platform/tcp_receiver}
+PTY_READER=${PTY_READER:-$(dirname "$TOLVERN")/tests/platform/pty_reader}
 [ -x "$TCP_RECEIVER" ] || fail "no tcp_receiver at $TCP_RECEIVER (set TCP_RECEIVER)"
 
 PEER_PIDS=()
@@ -33,6 +34,25 @@ require_programs() {
 }
 
 free_port() { "$TCP_RECEIVER" --free-port; }
+
+# start_pty_reader NAME SIZE: a serial printer on a pseudo-terminal whose
+# slave is $PTY_PATH (the reader's PID in $PTY_PID); once SIZE bytes have
+# come it writes them to $WORK/NAME.received and holds the line open, with
+# the settings it was given, until it is stopped.
+start_pty_reader() {
+  local name=$1 size=$2 deadline=$((SECONDS + 10))
+  [ -x "$PTY_READER" ] || fail "no pty_reader at $PTY_READER (set PTY_READER)"
+  rm -f "$WORK/$name.path" "$WORK/$name.received"
+  "$PTY_READER" --path-file "$WORK/$name.path" --out "$WORK/$name.received" --bytes "$size" &
+  PTY_PID=$!
+  PEER_PIDS+=("$PTY_PID")
+  until [ -s "$WORK/$name.path" ]; do
+    kill -0 "$PTY_PID" 2>/dev/null || fail "pty_reader $name ended at once"
+    [ $SECONDS -lt $deadline ] || fail "pty_reader $name did not start"
+    sleep 0.05
+  done
+  PTY_PATH=$(cat "$WORK/$name.path")
+}
 
 # start_receiver NAME [OPTIONS...]: a raw TCP printer on 127.0.0.1:$RECEIVER_PORT
 # (its PID in $RECEIVER_PID) that takes one connection and writes what it

@@ -22,24 +22,19 @@ font_id() { printf '\033*c%sd5F\r\n' "$1"; }
 # First run: a printer that takes nothing for now (a FIFO held open by a
 # reader that does not read), so the copy of the large font waits with its
 # name on the screen.
-mkfifo "$WORK/printer"
-sleep 60 <"$WORK/printer" &
-holder=$!
+hold_printer
 start_terminal
 run_in_terminal "$TOLVERN fonts.txt printer"
 wait_for_text 'DOWNLOADING:fonts\\a\.sfp'
 sleep 0.3
 expect_screen soft_fonts.downloading
 
-cat "$WORK/printer" >"$WORK/abort.pcl" &
-reader=$!
-until ls -l "/proc/$reader/fd" 2>/dev/null | grep -q "$WORK/printer"; do sleep 0.05; done
-kill "$holder"
+release_printer "$WORK/abort.pcl"
 wait_for_text "CAN'T FIND gone\.sfpPRESS <A>BORT OR <SPACEBAR> TO CONTINUE"
 expect_screen soft_fonts.prompt
 send_keys a
 expect_status 3
-wait "$reader"
+wait_printer
 expect_shell_screen_back
 { job_start; printf 'first line\r\n'; font_id 1; cat "$WORK/fonts/a.sfp"; printf '\f\r\n'; } \
   >"$WORK/abort.want"

@@ -15,22 +15,16 @@ run_in_terminal "$TOLVERN letter.txt nodir/out.pcl"
 expect_status 1
 capture | grep -q '^tolvern: letter.txt NOT FOUND (error 76, path not found, at ' ||
   fail "the path error line is not on the shell's screen"
-tmux_ kill-server
 
 # 60x20 is too small: a notice, and the job goes on behind it.
 start_terminal 60 20
 awk 'BEGIN { for (i = 1; i <= 5000; i++) print "some text for the printer to take" }' >"$WORK/long.txt"
-mkfifo "$WORK/printer"
-sleep 60 <"$WORK/printer" &
-holder=$!
+hold_printer
 run_in_terminal "$TOLVERN long.txt printer"
 wait_for_text "80x24"
 tmux_ resize-window -t "$SESSION" -x 80 -y 25
 wait_for_text "PRINTING LINE # [0-9]+"
-cat "$WORK/printer" >/dev/null &
-reader=$!
-until ls -l "/proc/$reader/fd" 2>/dev/null | grep -q "$WORK/printer"; do sleep 0.05; done
-kill "$holder"
+release_printer /dev/null
 expect_status 0
-wait "$reader"
+wait_printer
 echo PASS
