@@ -81,13 +81,14 @@ bool print_line(Job& job, std::string line) {
     return true;  // the soft-font download takes the block, not the codes
   }
 
-  std::size_t left = backslashes(line);
-  bool first_ask = true;
+  // The key is asked for once before the codes and once after each code, and
+  // every code takes at least one backslash away (a code that copies one
+  // moves it, it does not add one), so the asks are bounded.
+  const std::size_t backslashes_before = backslashes(line);
+  std::size_t asks = 0;
   const auto never_cancel = [&] {
-    const std::size_t now = backslashes(line);
-    require(first_ask || now < left, "a call of translate_code left as many backslashes");
-    first_ask = false;
-    left = now;
+    ++asks;
+    require(asks <= backslashes_before + 1, "more codes translated than backslashes");
     return false;
   };
   try {

@@ -15,12 +15,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVE
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOLVERN_TESTS=OFF -DTOLVERN_BENCH=OFF \
   >/dev/null
 
-targets=(line_pipeline_fuzz)
-if cmake --build "$build_dir" --target help | grep -q 'line_reader_fuzz'; then
-  targets+=(line_reader_fuzz)
-else
-  echo "run.sh: line_reader_fuzz is not configured (no line reader yet); skipped" >&2
-fi
+targets=(line_pipeline_fuzz line_reader_fuzz)
 cmake --build "$build_dir" --target "${targets[@]}" -j"$(nproc)"
 
 status=0

@@ -8,7 +8,7 @@
 namespace tolvern {
 namespace {
 
-[[noreturn]] void refuse(std::string name) {
+[[noreturn]] void refuse(const std::string& name) {
   throw SystemFailure{error_number::kDeviceUnavailable, 0,
                       name + ": this tolvern was built without CUPS support (libcups)"};
 }

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <exception>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -87,7 +92,12 @@ class SigpipeHold {
 // through libcups, so what stopped it is kept for the caller to throw.
 class ServerWaits {
  public:
-  explicit ServerWaits(WaitSettings settings) : settings_(std::move(settings)) {}
+  // A wait that ignores signals is one made because of one: the cancel of a
+  // job whose run a signal ends.
+  enum class Signals { End, Ignore };
+
+  explicit ServerWaits(WaitSettings settings, Signals signals = Signals::End)
+      : settings_(std::move(settings)), signals_(signals) {}
   ServerWaits(const ServerWaits&) = delete;
   ServerWaits& operator=(const ServerWaits&) = delete;
 
@@ -118,7 +128,7 @@ class ServerWaits {
   }
 
   bool go_on() noexcept {
-    if (pending_termination() != 0) return stopped(Stop::Signal);
+    if (signals_ == Signals::End && pending_termination() != 0) return stopped(Stop::Signal);
     const Clock::time_point now = Clock::now();
     if (!stalled_) {
       stalled_ = true;
@@ -142,6 +152,7 @@ class ServerWaits {
   }
 
   WaitSettings settings_;
+  Signals signals_;
   bool stalled_ = false;
   Clock::time_point since_{};
   Stop stop_ = Stop::None;
@@ -172,7 +183,7 @@ const char* or_null(const std::string& text) {
 }
 
 std::string server_text() {
-  const std::string server = cupsServer();
+  std::string server = cupsServer();
   if (server.starts_with("/")) return server;
   return server + ":" + std::to_string(ippPort());
 }
@@ -188,7 +199,7 @@ struct Target {
 
 Target queue_target(std::string_view queue) {
   Target target;
-  target.name = "cups:" + std::string(queue);
+  target.name = queue.empty() ? "cups: (the default destination)" : "cups:" + std::string(queue);
   const auto slash = queue.find('/');
   target.queue = std::string(queue.substr(0, slash));
   if (slash != std::string_view::npos) target.instance = std::string(queue.substr(slash + 1));
@@ -220,7 +231,7 @@ class CupsPort final : public Port, private ByteSink {
       connect_to_server();
     }
     info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
-    if (!info_) fail(CupsStage::Opening, "ask");
+    if (!info_) fail(CupsStage::Opening, "get the printer attributes of");
     check_format();
   }
 
@@ -340,7 +351,7 @@ class CupsPort final : public Port, private ByteSink {
                      : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
                                          cupsEncryption(), 1, kCancelConnectMilliseconds, nullptr));
     if (fresh) {
-      ServerWaits quick(WaitSettings{kCancelTimeout, {}});
+      ServerWaits quick(WaitSettings{kCancelTimeout, {}}, ServerWaits::Signals::Ignore);
       quick.attach(fresh.get());
       cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
     }
@@ -357,18 +368,26 @@ class CupsPort final : public Port, private ByteSink {
   }
 
   // The document goes to the server in chunks, so that a server that goes
-  // on taking bytes is seen making progress.
+  // on taking bytes is seen making progress. libcups keeps small writes in a
+  // buffer of its own: that is handed over too, so that what the port hands
+  // on reaches the server.
   void write_all(std::string_view bytes) override {
     const SigpipeHold hold;
     while (!bytes.empty()) {
       const std::size_t size = std::min(bytes.size(), kWriteChunk);
       if (cupsWriteRequestData(http_.get(), bytes.data(), size) != HTTP_STATUS_CONTINUE) {
-        sending_ = false;
-        fail(CupsStage::Printing, "write");
+        write_failed();
       }
       waits_.progress();
       bytes.remove_prefix(size);
     }
+    if (httpFlushWrite(http_.get()) < 0) write_failed();
+    waits_.progress();
+  }
+
+  [[noreturn]] void write_failed() {
+    sending_ = false;
+    fail(CupsStage::Printing, "write");
   }
 
   [[noreturn]] void fail(CupsStage stage, std::string_view what) {

@@ -35,8 +35,11 @@ wait_for_lines "$WORK/ippeveprinter.Laser.log" 'Cancel-Job successful-ok' 1 ||
 
 # A signal ends the run and cancels its job too. The job comes from standard
 # input, so the test decides when the rest of it would be written.
+# (timeout --foreground hands the signal on once; without it the program
+# would get a second one, which ends it at once.)
 mkfifo term.feed
-timeout 60 "$TOLVERN" --batch - "ipp://127.0.0.1:$IPP_PORT/ipp/print" <term.feed 2>err.txt &
+timeout --foreground 60 "$TOLVERN" --batch - "ipp://127.0.0.1:$IPP_PORT/ipp/print" \
+  <term.feed 2>err.txt &
 tolvern_pid=$!
 exec 6>term.feed
 lines 10000 >&6

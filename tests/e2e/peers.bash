@@ -12,19 +12,29 @@ PTY_READER=${PTY_READER:-$(dirname "$TOLVERN")/tests/platform/pty_reader}
 
 PEER_PIDS=()
 
+# Whether a process still runs: one that has ended and waits to be reaped
+# (a daemon that forked away is reaped by whoever adopted it) does not.
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
 stop_peers() {
   local pid _
   for pid in "${PEER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PEER_PIDS[@]}"; do
     for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
+      running "$pid" || break
       sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    running "$pid" && kill -KILL "$pid" 2>/dev/null
   done
   PEER_PIDS=()
 }
-trap 'peer_status=$?; stop_peers; (exit $peer_status); cleanup' EXIT
+# lib.sh's cleanup takes the script's status from $?: it is handed on.
+trap 'peer_status=$?; set +e; stop_peers; (exit $peer_status); cleanup' EXIT
 
 require_programs() {
   local program
@@ -47,7 +57,7 @@ start_pty_reader() {
   PTY_PID=$!
   PEER_PIDS+=("$PTY_PID")
   until [ -s "$WORK/$name.path" ]; do
-    kill -0 "$PTY_PID" 2>/dev/null || fail "pty_reader $name ended at once"
+    running "$PTY_PID" || fail "pty_reader $name ended at once"
     [ $SECONDS -lt $deadline ] || fail "pty_reader $name did not start"
     sleep 0.05
   done
@@ -65,7 +75,7 @@ start_receiver() {
   RECEIVER_PID=$!
   PEER_PIDS+=("$RECEIVER_PID")
   until [ -s "$WORK/$name.port" ]; do
-    kill -0 "$RECEIVER_PID" 2>/dev/null || fail "tcp_receiver $name ended at once"
+    running "$RECEIVER_PID" || fail "tcp_receiver $name ended at once"
     [ $SECONDS -lt $deadline ] || fail "tcp_receiver $name did not start"
     sleep 0.05
   done
@@ -95,7 +105,7 @@ start_ippeveprinter() {
     IPP_PID=$!
     PEER_PIDS+=("$IPP_PID")
     deadline=$((SECONDS + 15))
-    while kill -0 "$IPP_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    while running "$IPP_PID" && [ $SECONDS -lt $deadline ]; do
       if ipptool -q "ipp://localhost:$IPP_PORT/ipp/print" get-printer-attributes.test \
         2>/dev/null; then
         return 0
@@ -156,7 +166,7 @@ END
     CUPSD_PID=$!
     PEER_PIDS+=("$CUPSD_PID")
     deadline=$((SECONDS + 15))
-    while kill -0 "$CUPSD_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    while running "$CUPSD_PID" && [ $SECONDS -lt $deadline ]; do
       if lpstat -h "127.0.0.1:$CUPS_PORT" -r 2>/dev/null | grep -q 'is running'; then return 0; fi
       sleep 0.1
     done

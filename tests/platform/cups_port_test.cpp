@@ -170,7 +170,7 @@ TEST_F(CupsPorts, AUriThatNamesNoPrinterIsAnUnavailableDevice) {
 TEST_F(CupsPorts, APeerThatHangsUpIsAnUnavailableDevice) {
   Receiver printer;
   ASSERT_TRUE(printer.listening());
-  printer.serve([](int) {});  // takes the connection and closes it at once
+  printer.serve_all([](int) {});  // takes each connection and closes it at once
   const auto failure = open_failure("ipp://" + printer.address() + "/ipp/print");
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->number, 68) << failure->detail;

@@ -68,6 +68,19 @@ class Receiver {
     });
   }
 
+  // Every connection, one after the other, until released.
+  void serve_all(std::function<void(int connection)> action) {
+    thread_ = std::thread([this, action = std::move(action)] {
+      while (!released_) {
+        pollfd incoming{listener_.get(), POLLIN, 0};
+        if (::poll(&incoming, 1, 50) <= 0) continue;
+        const UniqueFd connection(::accept(listener_.get(), nullptr, nullptr));
+        if (connection) action(connection.get());
+      }
+      closed_ = true;
+    });
+  }
+
   // A connection served by `hold_until_released` is closed after this.
   void release() {
     if (!released_.exchange(true)) release_.set_value();
