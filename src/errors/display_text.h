@@ -10,4 +10,8 @@ namespace tolvern {
 // can never move the user's cursor or change the terminal.
 std::string display_text(std::string_view bytes);
 
+// A text the system gave (an error's detail, already in the locale's own
+// characters): only the control bytes are shown as \xHH.
+std::string display_system_text(std::string_view text);
+
 }  // namespace tolvern

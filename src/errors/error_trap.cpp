@@ -55,6 +55,8 @@ int error_trap(Run& run, const RunError& error) {
       1, error_message(error.number, location_number(error.location), file));
   run.console().present(run.windows().screen());
   run.console().report(error_report_line(error, file));
+  // What the system said, for the user who has to put it right.
+  if (!error.detail.empty()) run.console().report("tolvern: " + display_system_text(error.detail));
   // What the printer already has stays there; nothing more is sent, and a
   // print-queue job is cancelled rather than printed half.
   if (run.printer) {

@@ -48,7 +48,7 @@ bool translate(Run& run, std::string& line, std::string& scratch,
     if (finished) restore_literal_backslashes(line, literal_backslashes);
     return finished;
   } catch (const codes::CodeError& error) {
-    throw RunError{error.number, Location::TranslateLine, "formatting code"};
+    throw RunError{error.number, Location::TranslateLine, {}};
   }
 }
 

@@ -83,7 +83,7 @@ class FailingFileSystem : public MemoryFileSystem {
   std::unique_ptr<ByteSource> open_read(std::string_view name) override {
     const std::string key(name);
     if (const auto it = fail_open.find(key); it != fail_open.end()) {
-      throw SystemFailure{it->second, 0, "scripted failure"};
+      throw SystemFailure{it->second, 0, ""};
     }
     auto source = MemoryFileSystem::open_read(name);
     if (const auto it = fail_read.find(key); it != fail_read.end()) {
@@ -98,7 +98,7 @@ class FailingFileSystem : public MemoryFileSystem {
     FailingSource(std::unique_ptr<ByteSource> inner, ReadFailure failure)
         : inner_(std::move(inner)), failure_(failure) {}
     std::size_t read(std::span<char> buffer) override {
-      if (done_ >= failure_.after) throw SystemFailure{failure_.number, 0, "scripted failure"};
+      if (done_ >= failure_.after) throw SystemFailure{failure_.number, 0, ""};
       const std::size_t n =
           inner_->read(buffer.first(std::min(buffer.size(), failure_.after - done_)));
       done_ += n;

@@ -93,9 +93,10 @@ TEST(JobStart, PortThatIsTheTextFileIsRefusedBeforeAnythingOpens) {
   h.files.same_as_port = "in.txt";
   EXPECT_EQ(h.run({"in.txt", "./in.txt"}), 1);
   EXPECT_EQ(h.ports.log->opens, 0);
-  ASSERT_EQ(h.console.reports.size(), 1u);
-  EXPECT_EQ(h.console.reports[0],
-            "tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)");
+  EXPECT_EQ(h.console.reports,
+            (std::vector<std::string>{
+                "tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)",
+                "tolvern: the printer port is the file being printed"}));
 }
 
 TEST(JobStart, MissingFileInBatchModeOpensNoPort) {
@@ -211,6 +212,19 @@ TEST(ErrorTrap, DrainFailureAtEndOfJobStillReachesTheTrap) {
                 "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 57, device I/O error, at 510)"});
   // The windows were still open when it failed; the error window is on top.
   EXPECT_EQ(h.windows.open_count(), 3);
+}
+
+TEST(ErrorTrap, WhatTheSystemSaidFollowsOnALineOfItsOwn) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = "x\n";
+  h.ports.log->fail_after = 0;
+  h.ports.log->failure_number = 57;
+  h.ports.log->failure_detail = "write /dev/usb/lp0: Input/output error\x1b[2J";
+  EXPECT_EQ(h.run({"in.txt", "LPT1"}), 1);
+  EXPECT_EQ(h.console.reports,
+            (std::vector<std::string>{
+                "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 57, device I/O error, at 320)",
+                "tolvern: write /dev/usb/lp0: Input/output error\\x1B[2J"}));
 }
 
 TEST(ErrorTrap, ControlBytesInTheNameAreShownEscaped) {

@@ -28,7 +28,7 @@ class MemoryFileSystem : public FileSystem {
   }
   std::unique_ptr<ByteSource> open_read(std::string_view name) override {
     const auto it = files.find(std::string(name));
-    if (it == files.end()) throw SystemFailure{53, 2, "no such file"};
+    if (it == files.end()) throw SystemFailure{53, 2, ""};
     return std::make_unique<Source>(it->second);
   }
   bool same_file(std::string_view, std::string_view file_name) const override {

@@ -23,6 +23,7 @@ struct PrinterLog {
   std::optional<std::size_t> fail_after;
   int failure_number = 27;
   std::optional<int> fail_finish;  // error number for finish()
+  std::string failure_detail;      // what the system would have said; none by default
 };
 
 class MemoryPort : public Port {
@@ -30,14 +31,14 @@ class MemoryPort : public Port {
   explicit MemoryPort(std::shared_ptr<PrinterLog> log) : log_(std::move(log)) {}
   void write(std::string_view bytes) override {
     if (log_->fail_after && log_->bytes.size() + bytes.size() > *log_->fail_after) {
-      throw SystemFailure{log_->failure_number, 0, "scripted failure"};
+      throw SystemFailure{log_->failure_number, 0, log_->failure_detail};
     }
     log_->bytes.append(bytes);
   }
   void flush() override {}
   void finish() override {
     ++log_->finishes;
-    if (log_->fail_finish) throw SystemFailure{*log_->fail_finish, 0, "scripted failure"};
+    if (log_->fail_finish) throw SystemFailure{*log_->fail_finish, 0, ""};
   }
   void cancel() noexcept override { ++log_->cancels; }
 
@@ -51,7 +52,7 @@ class MemoryPortOpener : public PortOpener {
   std::optional<int> fail_open;  // error number for open()
 
   std::unique_ptr<Port> open(const PortRequest& request) override {
-    if (fail_open) throw SystemFailure{*fail_open, 0, "scripted failure"};
+    if (fail_open) throw SystemFailure{*fail_open, 0, ""};
     ++log->opens;
     log->names.push_back(request.name);
     return std::make_unique<MemoryPort>(log);
