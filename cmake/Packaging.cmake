@@ -67,9 +67,12 @@ if(DPKG_SHLIBDEPS_PROGRAM)
 else()
   message(STATUS "dpkg-shlibdeps not found: the package dependencies are named by hand")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
-  if(TOLVERN_HAVE_CUPS)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcups2")
-  endif()
+endif()
+# libcups is loaded only when a print-queue port is used, so no tool sees it
+# as a dependency: it is recommended, and without it cups: and ipp:// names
+# are refused.
+if(TOLVERN_HAVE_CUPS)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2")
 endif()
 
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cups_api.h"
 #include "platform/error_numbers.h"
 
 namespace tolvern {
@@ -22,7 +23,7 @@ SystemFailure cups_failure(CupsStage stage, std::string_view what, std::string_v
   std::string detail(what);
   detail.append(" ").append(name).append(": ");
   detail += message.empty() ? std::string_view("failed") : message;
-  detail.append(" (").append(ippErrorString(status)).append(")");
+  detail.append(" (").append(cups().ippErrorString(status)).append(")");
   return SystemFailure{cups_error_number(stage), 0, std::move(detail)};
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/cups_api.h"
 #include "platform/cups_errors.h"
 #include "platform/error_numbers.h"
 #include "platform/output_gatherer.h"
@@ -41,17 +42,17 @@ constexpr std::size_t kWriteChunk = 16 * 1024;
 constexpr std::size_t kMaxNameLength = 255;
 
 struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { cups().httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
 
 struct DestFreer {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFreer>;
 
 struct DestInfoFreer {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFreer>;
 
@@ -102,7 +103,7 @@ class ServerWaits {
   ServerWaits& operator=(const ServerWaits&) = delete;
 
   void attach(http_t* http) {
-    httpSetTimeout(http, kWaitSliceSeconds, &ServerWaits::on_slice, this);
+    cups().httpSetTimeout(http, kWaitSliceSeconds, &ServerWaits::on_slice, this);
   }
 
   void progress() { stalled_ = false; }
@@ -183,9 +184,9 @@ const char* or_null(const std::string& text) {
 }
 
 std::string server_text() {
-  std::string server = cupsServer();
+  std::string server = cups().cupsServer();
   if (server.starts_with("/")) return server;
-  return server + ":" + std::to_string(ippPort());
+  return server + ":" + std::to_string(cups().ippPort());
 }
 
 // What a job goes to: a queue of the CUPS server, or an IPP printer itself.
@@ -230,7 +231,7 @@ class CupsPort final : public Port, private ByteSink {
     } else {
       connect_to_server();
     }
-    info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
+    info_.reset(cups().cupsCopyDestInfo(http_.get(), dest_.get()));
     if (!info_) fail(CupsStage::Opening, "get the printer attributes of");
     check_format();
   }
@@ -244,14 +245,14 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     const std::string title = job_title(job_name);
     waits_.progress();
-    const ipp_status_t created = cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_id_,
+    const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_id_,
                                                    title.c_str(), 0, nullptr);
     if (!ipp_succeeded(created) || job_id_ <= 0) {
       job_id_ = 0;
       fail(CupsStage::Opening, "create job");
     }
     waits_.progress();
-    const http_status_t started = cupsStartDestDocument(
+    const http_status_t started = cups().cupsStartDestDocument(
         http_.get(), dest_.get(), info_.get(), job_id_, title.c_str(), format(), 0, nullptr, 1);
     if (started != HTTP_STATUS_CONTINUE) fail(CupsStage::Opening, "start document");
     sending_ = true;
@@ -273,7 +274,7 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     waits_.progress();
     sending_ = false;
-    const ipp_status_t status = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+    const ipp_status_t status = cups().cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
     if (!ipp_succeeded(status)) fail(CupsStage::Printing, "finish");
     job_id_ = 0;  // the server has the whole job: nothing to cancel
     release();
@@ -295,17 +296,17 @@ class CupsPort final : public Port, private ByteSink {
 
  private:
   void connect_to_server() {
-    http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http_.reset(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
                              kConnectMilliseconds, nullptr));
     if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text() + " for");
     waits_.attach(http_.get());
-    dest_.reset(cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
+    dest_.reset(cups().cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
     if (!dest_)
       fail(CupsStage::Opening, target_.queue.empty() ? "find default destination" : "find");
   }
 
   void connect_to_printer() {
-    dest_.reset(cupsGetDestWithURI(nullptr, target_.uri.c_str()));
+    dest_.reset(cups().cupsGetDestWithURI(nullptr, target_.uri.c_str()));
     if (!dest_) fail(CupsStage::Opening, "read printer URI");
     http_ = connect_to_device(kConnectMilliseconds);
     if (!http_) fail(CupsStage::Opening, "connect to");
@@ -314,7 +315,7 @@ class CupsPort final : public Port, private ByteSink {
 
   Http connect_to_device(int milliseconds) {
     char resource[1024];
-    return Http(cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
+    return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
                                 resource, sizeof resource, nullptr, nullptr));
   }
 
@@ -324,13 +325,13 @@ class CupsPort final : public Port, private ByteSink {
   // to the same only when it lists its formats at all.
   void check_format() {
     ipp_attribute_t* formats =
-        cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption);
+        cups().cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption);
     if (!formats && !target_.device) return;
-    if (cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption, format()))
+    if (cups().cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption, format()))
       return;
     std::string listed;
-    for (int i = 0; formats && i < ippGetCount(formats); ++i) {
-      if (const char* value = ippGetString(formats, i, nullptr)) {
+    for (int i = 0; formats && i < cups().ippGetCount(formats); ++i) {
+      if (const char* value = cups().ippGetString(formats, i, nullptr)) {
         if (!listed.empty()) listed += ", ";
         listed += value;
       }
@@ -348,19 +349,19 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     Http fresh = target_.device
                      ? connect_to_device(kCancelConnectMilliseconds)
-                     : Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                         cupsEncryption(), 1, kCancelConnectMilliseconds, nullptr));
+                     : Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                         cups().cupsEncryption(), 1, kCancelConnectMilliseconds, nullptr));
     if (fresh) {
       ServerWaits quick(WaitSettings{kCancelTimeout, {}}, ServerWaits::Signals::Ignore);
       quick.attach(fresh.get());
-      cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
+      cups().cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
     }
     reset_document_connection();
   }
 
   void reset_document_connection() {
     if (!http_) return;
-    if (const int fd = httpGetFd(http_.get()); fd >= 0) {
+    if (const int fd = cups().httpGetFd(http_.get()); fd >= 0) {
       const linger abort_at_once{1, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_at_once, sizeof abort_at_once);
     }
@@ -375,13 +376,13 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     while (!bytes.empty()) {
       const std::size_t size = std::min(bytes.size(), kWriteChunk);
-      if (cupsWriteRequestData(http_.get(), bytes.data(), size) != HTTP_STATUS_CONTINUE) {
+      if (cups().cupsWriteRequestData(http_.get(), bytes.data(), size) != HTTP_STATUS_CONTINUE) {
         write_failed();
       }
       waits_.progress();
       bytes.remove_prefix(size);
     }
-    if (httpFlushWrite(http_.get()) < 0) write_failed();
+    if (cups().httpFlushWrite(http_.get()) < 0) write_failed();
     waits_.progress();
   }
 
@@ -392,12 +393,12 @@ class CupsPort final : public Port, private ByteSink {
 
   [[noreturn]] void fail(CupsStage stage, std::string_view what) {
     waits_.throw_if_stopped(what, target_.name);
-    std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
+    std::string message = cups().cupsLastErrorString() ? cups().cupsLastErrorString() : "";
     // A broken connection says more than the last IPP status.
-    if (http_ && stage == CupsStage::Printing && httpError(http_.get()) != 0) {
-      message = std::string(errno_text(httpError(http_.get())));
+    if (http_ && stage == CupsStage::Printing && cups().httpError(http_.get()) != 0) {
+      message = std::string(errno_text(cups().httpError(http_.get())));
     }
-    throw cups_failure(stage, what, target_.name, cupsLastError(), message);
+    throw cups_failure(stage, what, target_.name, cups().cupsLastError(), message);
   }
 
   void require_sending() const {
