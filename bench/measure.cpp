@@ -1,5 +1,7 @@
 // Runs a command and prints its wall time in seconds and its peak resident
-// memory in kilobytes: "SECONDS KB". Standard output may be sent to a file.
+// memory in kilobytes: "SECONDS KB". The command's standard output may be
+// sent to a file (-o), and the figures to a file of their own (-r), so a
+// command run in a terminal keeps the terminal as its output.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -12,12 +14,19 @@
 int main(int argc, char** argv) {
   int first = 1;
   const char* output = nullptr;
-  if (argc > 3 && std::strcmp(argv[1], "-o") == 0) {
-    output = argv[2];
-    first = 3;
+  const char* result = nullptr;
+  while (first + 2 < argc && argv[first][0] == '-') {
+    if (std::strcmp(argv[first], "-o") == 0) {
+      output = argv[first + 1];
+    } else if (std::strcmp(argv[first], "-r") == 0) {
+      result = argv[first + 1];
+    } else {
+      break;
+    }
+    first += 2;
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: measure [-o OUTPUT] COMMAND...\n");
+    std::fprintf(stderr, "usage: measure [-o OUTPUT] [-r RESULT] COMMAND...\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -34,6 +43,9 @@ int main(int argc, char** argv) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::printf("%.3f %ld\n", elapsed.count(), usage.ru_maxrss);
+  std::FILE* const figures = result != nullptr ? std::fopen(result, "w") : stdout;
+  if (figures == nullptr) return 1;
+  std::fprintf(figures, "%.3f %ld\n", elapsed.count(), usage.ru_maxrss);
+  if (figures != stdout) std::fclose(figures);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -19,10 +19,12 @@ trap 'tmux -L tolvern-bench kill-server 2>/dev/null || true; rm -rf "$work"' EXI
 bytes=$(stat -c %s "$work/in.txt")
 mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1048576 }')
 
-# Best of three runs, so one slow start does not decide.
+# Best of three runs, so one slow start does not decide. The outputs are
+# removed before each run, so no run pays for the page cache of another.
 best() {
   local best_s="" out
   for _ in 1 2 3; do
+    rm -f "$work"/run.*
     out=$("$@")
     local s=${out%% *}
     if [ -z "$best_s" ] || awk -v a="$s" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then best_s=$s; fi
@@ -31,9 +33,9 @@ best() {
 }
 rate() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.0f", b / 1048576 / s }'; }
 
-cat_s=$(best "$measure" -o "$work/cat.out" cat "$work/in.txt")
-sed_s=$(best "$measure" -o "$work/sed.out" sed 's/$/\r/' "$work/in.txt")
-tol_s=$(best "$measure" "$tolvern" --batch "$work/in.txt" "$work/out.pcl")
+cat_s=$(best "$measure" -o "$work/run.cat" cat "$work/in.txt")
+sed_s=$(best "$measure" -o "$work/run.sed" sed 's/$/\r/' "$work/in.txt")
+tol_s=$(best "$measure" "$tolvern" --batch "$work/in.txt" "$work/run.pcl")
 
 echo "input: $mb MB of text, lines of about 60 bytes"
 printf '%-28s %8s s %8s MB/s\n' "cat" "$cat_s" "$(rate "$cat_s")"
@@ -42,14 +44,24 @@ printf '%-28s %8s s %8s MB/s\n' "tolvern --batch" "$tol_s" "$(rate "$tol_s")"
 awk -v t="$tol_s" -v c="$cat_s" -v s="$sed_s" \
   'BEGIN { printf "tolvern / cat time: %.2f (goal <= 8)   sed / tolvern time: %.2f (goal > 1)\n", t / c, s / t }'
 
-# The same job in a real terminal (tmux, 80x25), screen drawn while printing.
-tmux -L tolvern-bench -f /dev/null new-session -d -x 80 -y 25 \
-  "LANG=C.UTF-8 TERM=screen-256color $measure $tolvern $work/in.txt $work/term.pcl > $work/term.time 2>&1"
-while tmux -L tolvern-bench has-session 2>/dev/null; do sleep 0.2; done
-term_s=$(cut -d' ' -f1 "$work/term.time")
-awk -v t="$term_s" -v b="$tol_s" \
-  'BEGIN { printf "in a terminal: %s s, %.2f times the batch time (goal <= 1.1)\n", t, t / b }'
-cmp -s "$work/out.pcl" "$work/term.pcl" || echo "WARNING: terminal and batch output differ"
+# The same job in a real terminal (tmux, 80x25), screen drawn while printing,
+# best of three like the others. The windows' opening effects take the same
+# short time whatever the file, so a run on an empty file is taken off:
+# what is compared is the printing.
+in_terminal() {
+  tmux -L tolvern-bench -f /dev/null new-session -d -x 80 -y 25 \
+    "LANG=C.UTF-8 TERM=screen-256color $measure -r $work/term.time $tolvern $1 $work/run.term"
+  while tmux -L tolvern-bench has-session 2>/dev/null; do sleep 0.2; done
+  cat "$work/term.time"
+}
+: >"$work/empty.txt"
+start_s=$(best in_terminal "$work/empty.txt")
+term_s=$(best in_terminal "$work/in.txt")
+"$tolvern" --batch "$work/in.txt" "$work/out.pcl"
+cmp -s "$work/out.pcl" "$work/run.term" || echo "WARNING: terminal and batch output differ"
+awk -v t="$term_s" -v s="$start_s" -v b="$tol_s" \
+  'BEGIN { printf "in a terminal: %s s, of which %s s start-up and opening effects; printing %.2f times the batch time (goal <= 1.1)\n", t, s, (t - s) / b }'
+rm -f "$work"/run.* "$work/out.pcl"
 
 # Peak memory: 10 MB and 1 GB inputs, printed to the null device.
 for input_mb in 10 1024; do

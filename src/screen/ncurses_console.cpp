@@ -28,7 +28,7 @@ constexpr auto kKeyCheckPeriod = 4ms;
 constexpr int kEscapeDelayMs = 50;
 constexpr int kWaitSliceMs = 100;  // how often a key wait looks for a signal
 constexpr auto kSleepSlice = 20ms;
-constexpr auto kAnimationPause = 12ms;
+constexpr auto kAnimationPause = 8ms;
 constexpr int kNeededRows = kScreenRows - 1;  // row 25 is never drawn on
 constexpr std::string_view kSizeNotice = "Tolvern needs a terminal of at least 80x24";
 
