@@ -33,11 +33,16 @@ bytes=$(stat -c %s "$input")
 lines=$(( $(wc -l <"$input") ))
 
 esc=$'\x1b'
+# The outputs go before each run, so no run pays for emptying the last one.
 run_sed() {
+  rm -f "$work/sed.out"
   LC_ALL=C sed -e "s/\\\\B/${esc}(s3B/g" -e "s/\\\\b/${esc}(s0B/g" -e 's/$/\r/' "$input" \
     >"$work/sed.out"
 }
-run_tolvern() { "$tolvern" --batch "$input" "$work/tolvern.pcl" </dev/null; }
+run_tolvern() {
+  rm -f "$work/tolvern.pcl"
+  "$tolvern" --batch "$input" "$work/tolvern.pcl" </dev/null
+}
 
 seconds() {
   local start end

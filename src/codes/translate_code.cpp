@@ -52,9 +52,6 @@ void send(std::string& line, std::size_t at, std::size_t used,
   replace_in_place(line, at, std::min(used, line.size() - at), std::string_view(escape, length));
 }
 
-void send(std::string& line, std::size_t at, std::string_view text) {
-  send(line, at, 2, {text});
-}
 
 // The argument of a number code: from `from` to the end of the line.
 std::string_view argument(const std::string& line, std::size_t from) {
@@ -154,7 +151,9 @@ namespace {
 
 void translate_code_at(std::string& line, std::size_t at, CodeState state) {
   const char letter = code_letter(line, at, state.literal_mode);
-  if (const auto escape = fixed_escape(letter)) return send(line, at, *escape);
+  if (const FixedCode& code = fixed_code(letter); code.size != 0) {
+    return replace_in_place(line, at, std::min<std::size_t>(2, line.size() - at), code.escape());
+  }
   switch (letter) {
     case 'F':
     case 'f':

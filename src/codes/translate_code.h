@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,31 +23,47 @@ void translate_code(std::string& line, CodeState state);
 // backslash), or npos when no backslash is left.
 std::size_t translate_code(std::string& line, CodeState state, std::size_t from);
 
-// The escape text (after ESC) of a code of two characters that sends a fixed
-// escape (bold, underline, italics, wrap, bare escape, spacing, reset), for
-// its code letter outside literal mode; nothing for any other letter.
+// A code of two characters that sends a fixed escape (bold, underline,
+// italics, wrap, bare escape, spacing, reset), outside literal mode: the
+// whole escape, ESC included, in a block of eight bytes that a caller may
+// copy whole.
+struct FixedCode {
+  std::array<char, 8> bytes{};
+  std::uint8_t size = 0;  // 0: the letter starts no such code
+
+  std::string_view escape() const { return {bytes.data(), size}; }
+};
+
 namespace detail {
+constexpr FixedCode fixed(std::string_view text) {
+  FixedCode code;
+  code.bytes[0] = '\x1b';
+  for (std::size_t i = 0; i < text.size(); ++i) code.bytes[i + 1] = text[i];
+  code.size = static_cast<std::uint8_t>(text.size() + 1);
+  return code;
+}
+
 // By code letter: looked up for most codes of a text, so a table.
-inline constexpr auto kFixedEscapes = [] {
-  std::array<std::optional<std::string_view>, 256> table{};
-  table['B'] = "(s3B";            // bold
-  table['b'] = "(s0B";            // medium
-  table['U'] = "&d3D";            // floating underline
-  table['u'] = "&d@";             // underline off
-  table['I'] = "(s1S";            // italic
-  table['i'] = "(s0S";            // upright
-  table['W'] = "&s0C";            // end-of-line wrap on
-  table['w'] = "&s1C";            // wrap off
-  table['E'] = table['e'] = "";   // a bare escape: the text completes the command
-  table['P'] = "(s1P";            // proportional spacing
-  table['p'] = "(s0P";            // fixed spacing
-  table['Z'] = table['z'] = "E";  // printer reset
+inline constexpr auto kFixedCodes = [] {
+  std::array<FixedCode, 256> table{};
+  table['B'] = fixed("(s3B");            // bold
+  table['b'] = fixed("(s0B");            // medium
+  table['U'] = fixed("&d3D");            // floating underline
+  table['u'] = fixed("&d@");             // underline off
+  table['I'] = fixed("(s1S");            // italic
+  table['i'] = fixed("(s0S");            // upright
+  table['W'] = fixed("&s0C");            // end-of-line wrap on
+  table['w'] = fixed("&s1C");            // wrap off
+  table['E'] = table['e'] = fixed("");   // a bare escape: the text completes it
+  table['P'] = fixed("(s1P");            // proportional spacing
+  table['p'] = fixed("(s0P");            // fixed spacing
+  table['Z'] = table['z'] = fixed("E");  // printer reset
   return table;
 }();
 }  // namespace detail
 
-inline std::optional<std::string_view> fixed_escape(char letter) {
-  return detail::kFixedEscapes[static_cast<unsigned char>(letter)];
+inline const FixedCode& fixed_code(char letter) {
+  return detail::kFixedCodes[static_cast<unsigned char>(letter)];
 }
 
 }  // namespace tolvern::codes

@@ -1,6 +1,7 @@
 #include "job/line_pipeline.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -112,27 +113,42 @@ constexpr std::size_t kCancelled = std::string::npos - 1;
 // the tail of the line does not move once for each of them; the cancel check
 // still comes after each. Gives the position of the first backslash left
 // (npos when none is), or kCancelled.
+// Copies a few bytes without a call: the text between two codes is short.
+char* copy_bytes(char* out, const char* from, std::size_t count) {
+  if (count >= 16) {
+    std::memcpy(out, from, count);
+  } else if (count >= 8) {
+    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
+  }
+  return out + count;
+}
+
 std::size_t translate_leading_fixed_codes(std::string& line, std::string& scratch, std::size_t at,
                                           const std::function<bool()>& cancelled) {
-  // Room for the worst case, where every two characters become five.
+  // Room for the worst case, where every two characters become five, and
+  // for an escape copied as a whole block of eight.
   scratch.resize(line.size() / 2 * 5 + 8);
   char* out = scratch.data();
   std::size_t done = 0;  // bytes of the line already copied out
   Backslashes backslashes(line, at + 1);
   while (at != std::string::npos) {
     const char letter = at + 1 < line.size() ? line[at + 1] : ' ';
-    const auto escape = codes::fixed_escape(letter);
-    if (!escape) break;
-    out = std::copy(line.data() + done, line.data() + at, out);
-    *out++ = '\x1b';
-    out = std::copy(escape->begin(), escape->end(), out);
+    const codes::FixedCode& code = codes::fixed_code(letter);
+    if (code.size == 0) break;
+    out = copy_bytes(out, line.data() + done, at - done);
+    std::memcpy(out, code.bytes.data(), code.bytes.size());
+    out += code.size;
     done = at + 2;
     if (cancelled && cancelled()) return kCancelled;
     at = backslashes.next();
   }
   if (done == 0) return at;
   const auto resume = static_cast<std::size_t>(out - scratch.data());
-  out = std::copy(line.data() + done, line.data() + line.size(), out);
+  out = copy_bytes(out, line.data() + done, line.size() - done);
   scratch.resize(static_cast<std::size_t>(out - scratch.data()));
   line.swap(scratch);
   return at == std::string::npos ? at : resume + (at - done);
