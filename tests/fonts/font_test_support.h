@@ -113,19 +113,6 @@ class FailingFileSystem : public MemoryFileSystem {
 };
 
 // The program harness with the two hooks above.
-struct FontHarness {
-  WindowKit windows;
-  ShownRowConsole console;
-  MemoryPortOpener ports;
-  FailingFileSystem files;
-  ConfigRecords records = read_config_records();
-  RunMode mode{.batch = true, .quiet = false};
-
-  int run(std::vector<std::string> words) {
-    const CommandLine line = parse_command_line(words);
-    return run_tolvern(line, records, Services{windows, console, ports, files}, mode);
-  }
-  const std::string& printed() const { return ports.log->bytes; }
-};
+using FontHarness = BasicProgramHarness<ShownRowConsole, FailingFileSystem>;
 
 }  // namespace tolvern::testing

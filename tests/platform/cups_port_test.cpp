@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failure_of.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -26,14 +28,7 @@ using std::chrono::milliseconds;
 using testing::closed_port;
 using testing::Receiver;
 
-std::optional<SystemFailure> failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const SystemFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
+using testing::failure_of;
 
 bool contains(const std::string& text, const std::string& piece) {
   return text.find(piece) != std::string::npos;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failure_of.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,14 +25,7 @@ namespace {
 using std::chrono::milliseconds;
 using testing::all_byte_values;
 
-std::optional<SystemFailure> failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const SystemFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
+using testing::failure_of;
 
 struct SettingsCase {
   std::string text;

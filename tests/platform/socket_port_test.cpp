@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failure_of.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -42,14 +44,7 @@ std::string long_text(std::size_t size) {
   return text;
 }
 
-std::optional<SystemFailure> failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const SystemFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
+using testing::failure_of;
 
 int failure_number(const std::function<void()>& action) {
   const auto failure = failure_of(action);

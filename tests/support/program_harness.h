@@ -13,12 +13,14 @@
 namespace tolvern::testing {
 
 // The whole program with in-memory platform services: files by name, a
-// printer that records its bytes, scripted keys, and the cell screen.
-struct ProgramHarness {
+// printer that records its bytes, scripted keys, and the cell screen. A test
+// may put in a console or file system of its own that does more.
+template <class TestConsole = FakeConsole, class TestFileSystem = MemoryFileSystem>
+struct BasicProgramHarness {
   WindowKit windows;
-  FakeConsole console;
+  TestConsole console;
   MemoryPortOpener ports;
-  MemoryFileSystem files;
+  TestFileSystem files;
   ConfigRecords records = read_config_records();
   RunMode mode{.batch = true, .quiet = false};
 
@@ -31,6 +33,8 @@ struct ProgramHarness {
   const std::string& printed() const { return ports.log->bytes; }
   std::string row(int r) const { return std::string(windows.screen().row_text(r)); }
 };
+
+using ProgramHarness = BasicProgramHarness<>;
 
 // The bytes every job starts with: font clearing, reset, and the set-up
 // sequence for the menu's defaults.
