@@ -135,6 +135,8 @@ TEST_F(NcursesConsoleTest, EveryByteIsShownAsItsGlyphAndNoneAsAControlCharacter)
     NcursesConsole console(setup_for(terminal, "xterm-256color"));
     console.present(all_bytes_screen());
     ASSERT_TRUE(terminal.wait_for("\xE2\x8C\x82"));  // ⌂, byte 127
+    // The last row too: the reader thread may still be behind the program.
+    ASSERT_TRUE(terminal.wait_for("\xE2\x96\xA0"));  // ■, byte 254
   }
   const std::string written = terminal.written();
   const char* glyphs[] = {
@@ -312,6 +314,7 @@ TEST_F(NcursesConsoleTest, OutsideUtf8FramesUseTheTerminalsLineDrawingSet) {
                  7);
     console.present(screen);
     ASSERT_TRUE(terminal.wait_for("\033(0"));  // the line-drawing set chosen
+    ASSERT_TRUE(terminal.wait_for("lqk"));      // and the reader thread has the frame
   }
   const std::string written = terminal.written();
   for (const char c : written) {
