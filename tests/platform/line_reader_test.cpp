@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -58,18 +60,6 @@ std::string text_of(std::size_t length, char first = 'A') {
   return text;
 }
 
-std::string printable(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 32 && b < 127) {
-      out.push_back(c);
-    } else {
-      out += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
-    }
-  }
-  return out;
-}
 
 struct LineCase {
   std::string name;
@@ -78,7 +68,7 @@ struct LineCase {
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.name << ": " << printable(c.input);
+  *os << c.name << ": " << testing::escaped(c.input);
 }
 
 class LineRules : public ::testing::TestWithParam<LineCase> {};
@@ -137,7 +127,7 @@ std::vector<LineCase> long_lines() {
   std::vector<LineCase> cases;
   for (const std::size_t length : {254, 255, 256, 300, 510, 511, 765}) {
     for (const std::string end : {"", "\n", "\r", "\r\n"}) {
-      cases.push_back({std::to_string(length) + " bytes, end " + printable(end),
+      cases.push_back({std::to_string(length) + " bytes, end " + testing::escaped(end),
                        text_of(length) + end + "z\n", expected_pieces(length, end)});
     }
   }

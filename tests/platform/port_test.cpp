@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -45,14 +47,7 @@ std::string read_bytes(int fd, std::size_t size) {
   return got;
 }
 
-std::string read_to_end(int fd) {
-  std::string got;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
+using testing::read_to_end;
 
 // Distinct bytes over a long stretch, so a lost or repeated block shows.
 std::string long_text(std::size_t size) {

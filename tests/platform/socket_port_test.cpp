@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include "support/failure_of.h"
 
 #include <atomic>
@@ -51,14 +53,7 @@ int failure_number(const std::function<void()>& action) {
   return failure ? failure->number : 0;
 }
 
-std::string read_to_end(int fd) {
-  std::string got;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
+using testing::read_to_end;
 
 std::string read_up_to(int fd, std::size_t size) {
   std::string got;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <string>
 
 namespace tolvern {
@@ -13,18 +15,7 @@ struct NameCase {
   std::string expected;
 };
 
-std::string escaped(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 32 && b < 127) {
-      out.push_back(c);
-    } else {
-      out += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
-    }
-  }
-  return out;
-}
+using testing::escaped;
 
 void PrintTo(const NameCase& c, std::ostream* os) {
   *os << "\"" << escaped(c.input) << "\"" << (c.utf8 ? " (UTF-8)" : "");
