@@ -11,7 +11,20 @@ SOCKET="screen-demo-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$WORK"; }
+# The shell inside tmux may still be writing into $WORK (its history, on the
+# hangup) after the server is told to end: wait for it to go, and remove the
+# folder tolerantly so a late file never turns a passed test into a failure.
+cleanup() {
+  local status=$? shell
+  shell=$(tmux_ display-message -p -t demo '#{pane_pid}' 2>/dev/null || true)
+  tmux_ kill-server 2>/dev/null || true
+  if [ -n "$shell" ]; then
+    local deadline=$((SECONDS + 2))
+    while kill -0 "$shell" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  fi
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK" 2>/dev/null || true; }
+  exit "$status"
+}
 trap cleanup EXIT
 
 capture() { tmux_ capture-pane -p -t demo | sed -e 's/[[:space:]]*$//'; }
