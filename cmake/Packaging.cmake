@@ -28,11 +28,26 @@ endforeach()
 add_custom_target(tolvern_man_pages ALL DEPENDS ${tolvern_installed_pages})
 install(FILES ${tolvern_installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Debian's own package documents: the machine-readable copyright file and the
+# changelog, compressed as for the man pages.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(GZIP_PROGRAM)
+  set(tolvern_changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  add_custom_command(
+    OUTPUT ${tolvern_changelog}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${tolvern_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+  add_custom_target(tolvern_changelog ALL DEPENDS ${tolvern_changelog})
+  install(FILES ${tolvern_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 file(GLOB tolvern_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 install(FILES ${tolvern_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The Debian package.
-set(TOLVERN_PACKAGE_MAINTAINER "Tolvern developers <tolvern@example.org>"
+set(TOLVERN_PACKAGE_MAINTAINER "The Tolvern developers <tolvern@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
@@ -46,7 +61,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "command language of the HP LaserJet family. A settings menu in the terminal\n"
     "collects paper source, lines per inch, page size, orientation and copies;\n"
     "backslash codes in the text select bold, underline, italics, fonts, margins\n"
-    "and symbol sets, and \\LOAD\\ blocks download soft fonts. It prints on\n"
+    "and symbol sets, and font blocks in the text download soft fonts. It prints on\n"
     "parallel, USB and serial printers, raw TCP (port 9100), CUPS queues and IPP\n"
     "printers, or into a file. tolvern-setup sets the default port and the\n"
     "soft-font directory built into the program.")
