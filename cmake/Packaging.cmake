@@ -43,6 +43,25 @@ if(GZIP_PROGRAM)
   install(FILES ${tolvern_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# The PPD of a Tolvern text queue, compiled from its driver description by
+# CUPS's ppdc, where lpadmin -m and lpinfo -m find it.
+find_program(PPDC_PROGRAM ppdc)
+set(TOLVERN_PPD_DIR ${CMAKE_INSTALL_DATADIR}/ppd/tolvern
+    CACHE STRING "Where the PPD is installed (a folder CUPS's driver list reads)")
+if(PPDC_PROGRAM)
+  set(tolvern_ppd ${PROJECT_BINARY_DIR}/ppd/tolvern.ppd)
+  add_custom_command(
+    OUTPUT ${tolvern_ppd}
+    COMMAND ${PPDC_PROGRAM} -d ${PROJECT_BINARY_DIR}/ppd ${PROJECT_SOURCE_DIR}/packaging/cups/tolvern.drv
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/cups/tolvern.drv
+    COMMENT "Compiling the PPD of a Tolvern text queue"
+    VERBATIM)
+  add_custom_target(tolvern_ppd ALL DEPENDS ${tolvern_ppd})
+  install(FILES ${tolvern_ppd} DESTINATION ${TOLVERN_PPD_DIR})
+else()
+  message(STATUS "ppdc (cups-ppdc) not found: no PPD is built")
+endif()
+
 file(GLOB tolvern_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 install(FILES ${tolvern_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev
   # test peers and tools: a real terminal, a CUPS server and an IPP printer
-  tmux cups-daemon cups-client cups-ipp-utils dbus-daemon procps
+  tmux cups-daemon cups-client cups-ipp-utils cups-ppdc dbus-daemon procps
   clang libclang-rt-dev
   man-db groff-base dpkg-dev
 )
