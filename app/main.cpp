@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status_numbers.h"
 #include "core/command_line.h"
 #include "core/config_records.h"
 #include "core/startup.h"
@@ -54,33 +55,33 @@ int main(int argc, char** argv) {
   const CommandLine line = parse_command_line(job_words(argc, argv));
   if (line.usage_error) {
     std::cerr << "tolvern: " << *line.usage_error << "\nTry 'tolvern --help'.\n";
-    return 2;
+    return exit_status::kUsage;
   }
   if (line.help) {
     std::cout << help_text();
-    return 0;
+    return exit_status::kPrinted;
   }
   if (line.version) {
     std::cout << version_text();
-    return 0;
+    return exit_status::kPrinted;
   }
 
   RunMode mode;
-  mode.batch = line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
-               line.file_to_print == "-";
+  mode.batch =
+      line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || line.file_to_print == "-";
   mode.quiet = line.quiet || mode.batch;
   if (mode.batch && line.file_to_print.empty()) {
     std::cerr << "tolvern: batch mode needs a file to print\nTry 'tolvern --help'.\n";
-    return 2;
+    return exit_status::kUsage;
   }
 
   install_termination_handlers();
   try {
     return mode.batch ? run_in_batch(line, mode) : run_in_terminal(line, mode);
   } catch (const Interrupted& interrupted) {
-    return 128 + interrupted.signal;
+    return exit_status::kSignalBase + interrupted.signal;
   } catch (const std::exception& failure) {
     std::cerr << "tolvern: " << failure.what() << "\n";
-    return 1;
+    return exit_status::kRunError;
   }
 }

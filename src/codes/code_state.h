@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status_numbers.h"
+
 namespace tolvern::codes {
 
 // The state the formatting codes read and change, borrowed from the run for
@@ -16,8 +18,9 @@ struct CodeState {
   std::vector<std::size_t>& literal_backslashes;
 };
 
-// A code whose argument cannot be used: error 5 (code S with fewer than two
-// characters after it) or error 6 (a whole number outside -32768..32767).
+// A code whose argument cannot be used: error_number::kIllegalFunctionCall
+// (code S with fewer than two characters after it) or error_number::kOverflow
+// (a whole number outside -32768..32767).
 struct CodeError {
   int number;
 };

@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "codes/code_state.h"
 
 namespace tolvern::codes {
@@ -23,10 +24,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::size_t skip_leading_space(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
@@ -38,8 +35,8 @@ int digit_value(char c, unsigned base) {
   int value = -1;
   if (is_digit(c)) {
     value = c - '0';
-  } else if (upper(c) >= 'A' && upper(c) <= 'F') {
-    value = upper(c) - 'A' + 10;
+  } else if (ascii_upper(c) >= 'A' && ascii_upper(c) <= 'F') {
+    value = ascii_upper(c) - 'A' + 10;
   }
   return (value >= 0 && static_cast<unsigned>(value) < base) ? value : -1;
 }
@@ -51,7 +48,7 @@ double read_based_number(std::string_view text) {
   unsigned base = 8;
   std::size_t at = 1;
   if (at < text.size()) {
-    switch (upper(text[at])) {
+    switch (ascii_upper(text[at])) {
       case 'H':
         base = 16;
         ++at;
@@ -111,7 +108,7 @@ double read_decimal_number(std::string_view text) {
   }
   if (digits == 0) return 0.0;
 
-  if (at < text.size() && (upper(text[at]) == 'E' || upper(text[at]) == 'D')) {
+  if (at < text.size() && (ascii_upper(text[at]) == 'E' || ascii_upper(text[at]) == 'D')) {
     ++at;
     bool negative_exponent = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -198,14 +195,14 @@ std::string decimal_form(double value) {
 }
 
 std::int16_t whole_form(double value) {
-  if (!std::isfinite(value)) throw CodeError{6};
+  if (!std::isfinite(value)) throw CodeError{error_number::kOverflow};
   // Nearest whole number, a half going to the even neighbour, worked out
   // here rather than taken from the floating-point rounding mode in force.
   const double below = std::floor(value);
   const double fraction = value - below;
   double whole = below;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) whole = below + 1.0;
-  if (whole < -32768.0 || whole > 32767.0) throw CodeError{6};
+  if (whole < -32768.0 || whole > 32767.0) throw CodeError{error_number::kOverflow};
   return static_cast<std::int16_t>(whole);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "codes/number_rules.h"
 
 namespace tolvern::codes {
@@ -19,10 +20,6 @@ constexpr char kEsc = '\x1b';
 // Stands for "no code letter": matches no row of the table, just like the
 // end of the line or, in literal mode, every letter but Q.
 constexpr char kNoLetter = ' ';
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The tail of the line moves once, by hand: std::string::replace spends more
 // on its checks than on the few bytes of a code.
@@ -52,7 +49,6 @@ void send(std::string& line, std::size_t at, std::size_t used,
   replace_in_place(line, at, std::min(used, line.size() - at), std::string_view(escape, length));
 }
 
-
 // The argument of a number code: from `from` to the end of the line.
 std::string_view argument(const std::string& line, std::size_t from) {
   return std::string_view(line).substr(std::min(from, line.size()));
@@ -78,7 +74,7 @@ void select_font(std::string& line, std::size_t at) {
 // Code S: two characters when the second one after the letter lies in codes
 // 64..94 (an upper-case letter ends the set name there), else three.
 void select_symbol_set(std::string& line, std::size_t at) {
-  if (at + 3 >= line.size()) throw CodeError{5};
+  if (at + 3 >= line.size()) throw CodeError{error_number::kIllegalFunctionCall};
   const auto c = static_cast<unsigned char>(line[at + 3]);
   const std::size_t count = (c > 63 && c < 95) ? 2 : std::min<std::size_t>(3, line.size() - at - 2);
   std::array<char, 3> name{};  // copied: `send` moves the line under it
@@ -102,7 +98,7 @@ void send_whole(std::string& line, std::size_t at, std::string_view head, std::s
 // Code M: the second letter picks the margin; any other makes the whole code
 // unrecognised.
 void set_margin(std::string& line, std::size_t at, CodeState state) {
-  const char second = at + 2 < line.size() ? upper(line[at + 2]) : kNoLetter;
+  const char second = at + 2 < line.size() ? ascii_upper(line[at + 2]) : kNoLetter;
   switch (second) {
     case 'L':
       return send_decimal(line, at, 3, "&a", "L");
@@ -128,7 +124,7 @@ void toggle_literal_mode(std::string& line, std::size_t at, CodeState state) {
 
 char code_letter(const std::string& line, std::size_t at, int literal_mode) {
   const char letter = at + 1 < line.size() ? line[at + 1] : kNoLetter;
-  if (literal_mode == 1 && upper(letter) != 'Q') return kNoLetter;
+  if (literal_mode == 1 && ascii_upper(letter) != 'Q') return kNoLetter;
   return letter;
 }
 
@@ -141,10 +137,6 @@ std::size_t translate_code(std::string& line, CodeState state, std::size_t from)
   if (at == std::string::npos) return at;
   translate_code_at(line, at, state);
   return at;
-}
-
-void translate_code(std::string& line, CodeState state) {
-  translate_code(line, state, 0);
 }
 
 namespace {

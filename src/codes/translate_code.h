@@ -11,16 +11,12 @@
 
 namespace tolvern::codes {
 
-// Deals with the first backslash of the line and rewrites the line in place:
-// a code becomes its PCL escape sequence, an unrecognised one is held as "/"
-// and its position appended to state.literal_backslashes. The line must hold
-// a backslash. Throws CodeError.
-void translate_code(std::string& line, CodeState state);
-
-// The same for a caller that knows the line holds no backslash before `from`
-// (the position a former call returned). Returns the position of the code it
-// dealt with, where the next search may start (text a code copies can hold a
-// backslash), or npos when no backslash is left.
+// Deals with the first backslash of the line from `from` on (the caller
+// knows there is none before it) and rewrites the line in place: a code
+// becomes its PCL escape sequence, an unrecognised one is held as "/" and its
+// position appended to state.literal_backslashes. Returns the position of the
+// code it dealt with, where the next search may start (text a code copies can
+// hold a backslash), or npos when no backslash is left. Throws CodeError.
 std::size_t translate_code(std::string& line, CodeState state, std::size_t from);
 
 // A code of two characters that sends a fixed escape (bold, underline,

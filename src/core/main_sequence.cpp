@@ -23,15 +23,8 @@ void prepare_setup_sequence(Run& run) {
 }
 
 int missing_file_in_batch_mode(Run& run) {
-  run.console().report("tolvern: " + display_text(run.settings.file_to_print) +
-                       " DOES NOT EXIST");
+  run.console().report("tolvern: " + display_text(run.settings.file_to_print) + " DOES NOT EXIST");
   return exit_status::kRunError;
-}
-
-void release_streams(Run& run) {
-  if (run.printer) run.printer->cancel();
-  run.printer.reset();
-  run.text.reset();
 }
 
 }  // namespace
@@ -53,8 +46,8 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
   } catch (const RunError& error) {
     return error_trap(run, error);
   } catch (const Interrupted& interrupted) {
-    release_streams(run);
-    return 128 + interrupted.signal;
+    run.release_streams();
+    return exit_status::kSignalBase + interrupted.signal;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/utf8_locale.h"
 #include "platform/cp437.h"
 #include "platform/system_names.h"
 
@@ -18,7 +19,9 @@ void append_escaped(std::string& out, std::uint8_t byte) {
   out.push_back(kHex[byte & 0x0F]);
 }
 
-bool is_control(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+bool is_control(std::uint8_t byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
 
 }  // namespace
 

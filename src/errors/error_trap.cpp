@@ -1,5 +1,6 @@
 #include "errors/error_trap.h"
 
+#include "base/status_numbers.h"
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
 #include "screen/window_kit.h"
@@ -8,8 +9,8 @@ namespace tolvern {
 namespace {
 
 // Row 20, the full width, black on light grey, single lines, drawn at once.
-const WindowSpec kErrorWindow{20, 1, 3, 80, color_attribute(0, 7), color_attribute(0, 7), 1,
-                              color_attribute(0, 0), 0, 0};
+const WindowSpec kErrorWindow{
+    20, 1, 3, 80, color_attribute(0, 7), color_attribute(0, 7), 1, color_attribute(0, 0), 0, 0};
 
 bool names_the_file(int number) {
   return number == error_number::kFileNotFound || number == error_number::kPathNotFound ||
@@ -57,14 +58,8 @@ int error_trap(Run& run, const RunError& error) {
   run.console().report(error_report_line(error, file));
   // What the system said, for the user who has to put it right.
   if (!error.detail.empty()) run.console().report("tolvern: " + display_system_text(error.detail));
-  // What the printer already has stays there; nothing more is sent, and a
-  // print-queue job is cancelled rather than printed half.
-  if (run.printer) {
-    run.printer->cancel();
-    run.printer.reset();
-  }
-  run.text.reset();
-  return 1;
+  run.release_streams();
+  return exit_status::kRunError;
 }
 
 }  // namespace tolvern

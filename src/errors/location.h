@@ -13,7 +13,6 @@ enum class Location : int {
   OpenPort = 310,
   WriteReset = 320,
   OpenTextFile = 330,
-  NotFoundWait = 340,
   // Print loop.
   ReadLine = 400,
   TranslateLine = 410,
@@ -31,6 +30,8 @@ enum class Location : int {
   BlockEndBeep = 660,
 };
 
-constexpr int location_number(Location where) { return static_cast<int>(where); }
+constexpr int location_number(Location where) {
+  return static_cast<int>(where);
+}
 
 }  // namespace tolvern

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/status_numbers.h"
+
 namespace tolvern {
 
 // Thrown once the end-of-job sequence has run: the last page is out and every
@@ -7,12 +9,5 @@ namespace tolvern {
 struct JobEnded {
   int exit_status;  // 0 printed to the end, 3 cancelled
 };
-
-namespace exit_status {
-inline constexpr int kPrinted = 0;
-inline constexpr int kRunError = 1;
-inline constexpr int kUsage = 2;
-inline constexpr int kCancelled = 3;
-}  // namespace exit_status
 
 }  // namespace tolvern

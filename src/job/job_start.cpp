@@ -1,8 +1,9 @@
 #include "job/job_start.h"
 
+#include "base/ascii.h"
+#include "base/status_numbers.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
-#include "platform/error_numbers.h"
 #include "screen/window_kit.h"
 
 namespace tolvern {
@@ -26,9 +27,9 @@ bool text_file_exists(Run& run) {
 
 void show_file_and_port_lines(Run& run) {
   JobSettings& settings = run.settings;
-  run.windows().window_print(14, 1, "      File To Print:" + upper_case(settings.file_to_print));
+  run.windows().window_print(14, 1, "      File To Print:" + ascii_upper(settings.file_to_print));
   complete_port_name(settings.printer_port);
-  run.windows().window_print(15, 1, "       Printer Port:" + upper_case(settings.printer_port));
+  run.windows().window_print(15, 1, "       Printer Port:" + ascii_upper(settings.printer_port));
 }
 
 void refuse_port_that_is_the_text_file(Run& run) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "platform/cp437.h"
 #include "platform/cups_api.h"
 #include "platform/cups_errors.h"
@@ -215,8 +216,7 @@ Target printer_target(std::string_view uri) {
   // Schemes are case-insensitive; libcups knows them in lower case.
   const auto colon = target.uri.find(':');
   for (std::size_t i = 0; i < colon && i < target.uri.size(); ++i) {
-    char& c = target.uri[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    target.uri[i] = ascii_lower(target.uri[i]);
   }
   return target;
 }
@@ -245,8 +245,8 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     const std::string title = job_title(job_name);
     waits_.progress();
-    const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_id_,
-                                                   title.c_str(), 0, nullptr);
+    const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(),
+                                                          &job_id_, title.c_str(), 0, nullptr);
     if (!ipp_succeeded(created) || job_id_ <= 0) {
       job_id_ = 0;
       fail(CupsStage::Opening, "create job");
@@ -274,7 +274,8 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     waits_.progress();
     sending_ = false;
-    const ipp_status_t status = cups().cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+    const ipp_status_t status =
+        cups().cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
     if (!ipp_succeeded(status)) fail(CupsStage::Printing, "finish");
     job_id_ = 0;  // the server has the whole job: nothing to cancel
     release();
@@ -296,11 +297,12 @@ class CupsPort final : public Port, private ByteSink {
 
  private:
   void connect_to_server() {
-    http_.reset(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
-                             kConnectMilliseconds, nullptr));
+    http_.reset(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                    cups().cupsEncryption(), 1, kConnectMilliseconds, nullptr));
     if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text() + " for");
     waits_.attach(http_.get());
-    dest_.reset(cups().cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
+    dest_.reset(
+        cups().cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
     if (!dest_)
       fail(CupsStage::Opening, target_.queue.empty() ? "find default destination" : "find");
   }
@@ -316,7 +318,7 @@ class CupsPort final : public Port, private ByteSink {
   Http connect_to_device(int milliseconds) {
     char resource[1024];
     return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
-                                resource, sizeof resource, nullptr, nullptr));
+                                       resource, sizeof resource, nullptr, nullptr));
   }
 
   const char* format() const { return target_.device ? kPclFormat : CUPS_FORMAT_RAW; }
@@ -327,7 +329,8 @@ class CupsPort final : public Port, private ByteSink {
     ipp_attribute_t* formats =
         cups().cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption);
     if (!formats && !target_.device) return;
-    if (cups().cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption, format()))
+    if (cups().cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption,
+                                      format()))
       return;
     std::string listed;
     for (int i = 0; formats && i < cups().ippGetCount(formats); ++i) {
@@ -349,8 +352,9 @@ class CupsPort final : public Port, private ByteSink {
     const SigpipeHold hold;
     Http fresh = target_.device
                      ? connect_to_device(kCancelConnectMilliseconds)
-                     : Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
-                                         cups().cupsEncryption(), 1, kCancelConnectMilliseconds, nullptr));
+                     : Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr,
+                                                AF_UNSPEC, cups().cupsEncryption(), 1,
+                                                kCancelConnectMilliseconds, nullptr));
     if (fresh) {
       ServerWaits quick(WaitSettings{kCancelTimeout, {}}, ServerWaits::Signals::Ignore);
       quick.attach(fresh.get());

@@ -3,27 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace tolvern {
+#include "base/status_numbers.h"
 
-// The error numbers a failing operation carries into the error trap. The trap
-// tells the first group apart; every other failure has a number of its own.
-namespace error_number {
-inline constexpr int kIllegalFunctionCall = 5;
-inline constexpr int kOverflow = 6;
-inline constexpr int kDeviceTimeout = 24;
-inline constexpr int kDeviceFault = 25;
-inline constexpr int kOutOfPaper = 27;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kDeviceIoError = 57;
-inline constexpr int kDiskFull = 61;
-inline constexpr int kDeviceUnavailable = 68;
-inline constexpr int kBufferOverflow = 69;
-inline constexpr int kPortIsTextFile = 70;
-inline constexpr int kPathFileAccess = 75;
-inline constexpr int kPathNotFound = 76;
-// Any other system error: this base plus errno, well clear of the numbers above.
-inline constexpr int kSystemErrorBase = 1000;
-}  // namespace error_number
+namespace tolvern {
 
 // What a failing system call was working on; the same errno means different
 // things for a text file, a file port and a device or network port.

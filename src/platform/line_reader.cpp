@@ -5,9 +5,7 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/byte_scan.h"
 
 namespace tolvern {
 namespace {
@@ -16,29 +14,10 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 
-bool is_stop(char c) {
-  return c == kCr || c == kLf || c == kCtrlZ;
-}
-
 // The first CR, LF or Ctrl-Z in [first, last), or last. This is the one loop
-// every byte of a print job passes through, so it looks at 16 bytes at a time.
+// every byte of a print job passes through.
 const char* find_stop(const char* first, const char* last) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(kCr);
-  const __m128i lf = _mm_set1_epi8(kLf);
-  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
-  while (last - first >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_cmpeq_epi8(bytes, ctrl_z));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) return first + __builtin_ctz(static_cast<unsigned>(mask));
-    first += 16;
-  }
-#endif
-  while (first != last && !is_stop(*first)) ++first;
-  return first;
+  return find_first_of_bytes<kCr, kLf, kCtrlZ>(first, last);
 }
 
 }  // namespace

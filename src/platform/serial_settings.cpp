@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "platform/error_numbers.h"
 #include "platform/system_failure.h"
 
@@ -81,8 +82,7 @@ std::optional<speed_t> speed_of(std::string_view field) {
 
 std::optional<char> parity_of(std::string_view field) {
   if (field.size() != 1) return std::nullopt;
-  const char letter =
-      field[0] >= 'a' && field[0] <= 'z' ? static_cast<char>(field[0] - 32) : field[0];
+  const char letter = ascii_upper(field[0]);
   for (const char known : {'N', 'E', 'O', 'M', 'S'}) {
     if (letter == known) return letter;
   }

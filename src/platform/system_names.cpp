@@ -1,7 +1,5 @@
 #include "platform/system_names.h"
 
-#include <langinfo.h>
-
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -113,14 +111,6 @@ std::string job_name_from_argument(std::string_view word, bool utf8) {
     at += decoded->length;
   }
   return out;
-}
-
-bool locale_is_utf8() {
-  static const bool utf8 = [] {
-    const char* codeset = ::nl_langinfo(CODESET);
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  }();
-  return utf8;
 }
 
 }  // namespace tolvern

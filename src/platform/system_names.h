@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8_locale.h"
+
 namespace tolvern {
 
 // The name handed to the system for a job's byte string: backslashes become
@@ -22,9 +24,5 @@ std::string system_text(std::string_view name, bool utf8);
 // page 437 form, and bytes that are no valid UTF-8.
 std::string job_name_from_argument(std::string_view word);
 std::string job_name_from_argument(std::string_view word, bool utf8);
-
-// Whether the current locale's character set is UTF-8. Decided at the first
-// call, so the program calls setlocale before anything asks.
-bool locale_is_utf8();
 
 }  // namespace tolvern

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "base/status_numbers.h"
+
 namespace tolvern {
 namespace {
 
@@ -22,7 +24,7 @@ extern "C" void on_termination_signal(int signal) {
   if (g_pending_signal != 0) {
     // The run did not end on the first signal: the user means it.
     run_emergency_restore();
-    ::_exit(128 + signal);
+    ::_exit(exit_status::kSignalBase + signal);
   }
   g_pending_signal = signal;
 }

@@ -9,14 +9,10 @@ Run::Run(WindowKit& windows, Console& console, PortOpener& ports, FileSystem& fi
       files_(files),
       mode_(mode) {}
 
-void Run::open_window(const WindowSpec& spec) {
-  windows_.open_window(spec);
-  ++window_count_;
-}
-
-void Run::close_window() {
-  windows_.close_window();
-  --window_count_;
+void Run::release_streams() {
+  if (printer) printer->cancel();
+  printer.reset();
+  text.reset();
 }
 
 }  // namespace tolvern

@@ -39,14 +39,17 @@ class Run {
   bool shift_in_done = false;
   EditorState editor;  // insert or overwrite mode, kept from field to field
 
-  std::unique_ptr<Port> printer;      // the port of the job, once opened
-  std::unique_ptr<LineReader> text;   // the text file, once opened
+  std::unique_ptr<Port> printer;     // the port of the job, once opened
+  std::unique_ptr<LineReader> text;  // the text file, once opened
 
-  // Opens a window and counts it.
-  void open_window(const WindowSpec& spec);
-  // Closes the current window and counts it off.
-  void close_window();
-  int window_count() const { return window_count_; }
+  void open_window(const WindowSpec& spec) { windows_.open_window(spec); }
+  void close_window() { windows_.close_window(); }
+  int window_count() const { return windows_.open_count(); }
+
+  // Lets go of the printer port and the text file when the run ends early.
+  // What the printer already has stays there; nothing more is sent, and a
+  // print-queue job is cancelled rather than printed half.
+  void release_streams();
 
   WindowKit& windows() { return windows_; }
   // The console: every wait for a key or a pause flushes the printer port first.
@@ -61,7 +64,6 @@ class Run {
   PortOpener& ports_;
   FileSystem& files_;
   RunMode mode_;
-  int window_count_ = 0;
 };
 
 }  // namespace tolvern

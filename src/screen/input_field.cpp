@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace tolvern {
 namespace {
 
@@ -29,8 +31,8 @@ bool is_exit_key(std::string_view exit_keys, int key) {
 
 // Only the letters a to z have another case.
 std::optional<char> other_case(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  if (ascii_upper(c) != c) return ascii_upper(c);
+  if (ascii_lower(c) != c) return ascii_lower(c);
   return std::nullopt;
 }
 

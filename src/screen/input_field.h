@@ -13,7 +13,7 @@ struct EditorState {
   // The mode belongs to the whole program, not to a field: insert when the
   // program starts, then as Ins last switched it.
   bool insert_mode = true;
-  // Found once at start-up (DetectVideo): a terminal without colours counts as
+  // Asked of the console once at start-up: a terminal without colours counts as
   // a monochrome adapter. Only the terminal's drawing of the cursor shapes
   // depends on it; the editor just sets Underline or Block.
   bool monochrome = false;

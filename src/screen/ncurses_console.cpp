@@ -1,7 +1,6 @@
 #include "screen/ncurses_console.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "base/utf8_locale.h"
 #include "platform/cp437.h"
 #include "platform/termination.h"
 #include "screen/key_decoder.h"
@@ -39,11 +39,6 @@ constexpr int kBlockCursor = 2;
 constexpr std::string_view kUnderlineShape = "\033[4 q";
 constexpr std::string_view kBlockShape = "\033[2 q";
 constexpr std::string_view kDefaultShape = "\033[0 q";
-
-bool locale_is_utf8() {
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "utf8";
-}
 
 std::string unusable_terminal(const std::string& type) {
   const char* from_environment = std::getenv("TERM");

@@ -40,7 +40,7 @@ class WindowKit {
   // shows the step and pauses, tests and batch mode pass nothing.
   using StepShown = std::function<void(const CellScreen&)>;
 
-  // InitWindows: the bare screen keeps the attribute of the cell under the cursor.
+  // A fresh screen keeps the attribute of the cell under the cursor.
   explicit WindowKit(StepShown step_shown = {});
 
   // The window and its shadow may reach past the screen's edge: what falls

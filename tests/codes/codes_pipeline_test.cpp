@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -251,9 +250,8 @@ TEST(CodesPipeline, BadArgumentsRaiseTheirErrorNumbers) {
 // error, leave literal mode off, and its output must hold every escape of the
 // code table.
 TEST(CodesPipeline, DemonstrationFilePrintsEveryCode) {
-  const char* source_dir = std::getenv("TOLVERN_SOURCE_DIR");
-  ASSERT_NE(source_dir, nullptr);
-  std::ifstream file(std::string(source_dir) + "/examples/codes-demo.txt", std::ios::binary);
+  std::ifstream file(std::string(TOLVERN_SOURCE_DIR) + "/examples/codes-demo.txt",
+                     std::ios::binary);
   ASSERT_TRUE(file.is_open());
 
   Job job;

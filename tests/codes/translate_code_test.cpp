@@ -18,7 +18,7 @@ struct Codes {
   std::vector<std::size_t> literal_backslashes;
 
   std::string once(std::string line) {
-    translate_code(line, CodeState{literal_mode, font_count, literal_backslashes});
+    translate_code(line, CodeState{literal_mode, font_count, literal_backslashes}, 0);
     return line;
   }
 };
