@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "charsets/symbol_set.h"
+
+namespace tolvern::charsets {
+
+// Where one character stands in each symbol set that holds it.
+struct CharacterRow {
+  std::uint32_t held = 0;         // one bit per set (index_of)
+  std::uint32_t transparent = 0;  // sets where its code is a control code (ESC "&p1X" first)
+  std::array<std::uint8_t, kSymbolSetCount> code{};
+
+  bool in(SymbolSet set) const { return (held >> index_of(set)) & 1u; }
+  bool needs_transparent(SymbolSet set) const { return (transparent >> index_of(set)) & 1u; }
+};
+
+// The characters of every symbol set above ASCII, Unicode to code. Built
+// once at start-up (iconv reads the code pages then); looking a character
+// up afterwards is two array reads.
+class SetTables {
+ public:
+  // Each set's code page read through iconv, then the places where the
+  // printer's set differs from its code page. A code page iconv does not
+  // know leaves that set empty (see missing()).
+  static SetTables build();
+
+  // 1-based row of a character, 0 when no set holds it.
+  std::uint16_t row_number(char32_t c) const {
+    if (c > 0xFFFF) return 0;
+    const std::uint16_t page = page_of_[c >> 8];
+    return page == 0 ? 0 : pages_[page - 1][c & 0xFF];
+  }
+  const CharacterRow& row(std::uint16_t number) const { return rows_[number - 1]; }
+  std::size_t row_count() const { return rows_.size(); }
+
+  // The sets whose code page iconv could not open.
+  const std::vector<SymbolSet>& missing() const { return missing_; }
+
+ private:
+  std::array<std::uint16_t, 256> page_of_{};  // by the high byte of the character
+  std::vector<std::array<std::uint16_t, 256>> pages_;
+  std::vector<CharacterRow> rows_;
+  std::vector<SymbolSet> missing_;
+};
+
+}  // namespace tolvern::charsets

@@ -1,0 +1,158 @@
+#include "charsets/converter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvern::charsets {
+namespace {
+
+const SetTables& tables() {
+  static const SetTables built = SetTables::build();
+  return built;
+}
+
+const std::string kEsc = "\x1b";
+
+struct ConvertRow {
+  std::string name;
+  std::string line;      // as the codes left it: the text's \S is ESC "(" here
+  std::string expected;  // the bytes the printer gets
+  Encoding encoding = Encoding::Auto;
+  SetList list = default_set_list();
+  CharsetState before{};
+  CharsetState after{};
+  std::uint64_t stand_ins = 0;
+};
+
+class ConvertLine : public testing::TestWithParam<ConvertRow> {};
+
+TEST_P(ConvertLine, BytesAndSetInForce) {
+  const ConvertRow& row = GetParam();
+  const Converter converter(tables(), row.encoding, row.list);
+  CharsetState state = row.before;
+  StandIns stand_ins;
+  std::string line = row.line;
+  std::string scratch;
+  converter.convert(line, scratch, state, stand_ins);
+  EXPECT_EQ(line, row.expected);
+  EXPECT_EQ(state.in_force, row.after.in_force);
+  EXPECT_EQ(state.chosen_here, row.after.chosen_here);
+  EXPECT_EQ(stand_ins.total(), row.stand_ins);
+}
+
+constexpr CharsetState kPc8{SymbolSet::Pc8, false};
+constexpr CharsetState kPc8Here{SymbolSet::Pc8, true};
+constexpr CharsetState kLatin1Here{SymbolSet::WindowsLatin1, true};
+constexpr CharsetState kRoman8ByText{SymbolSet::Roman8, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConvertLine,
+    testing::Values(
+        ConvertRow{"ascii_untouched", "Plain text, 100% ASCII.", "Plain text, 100% ASCII."},
+        ConvertRow{"latin_letter_in_pc8", "Caf\xC3\xA9", "Caf\x82"},
+        ConvertRow{"euro_switches_to_windows_latin1", "5 \xE2\x82\xAC", "5 " + kEsc + "(19U\x80",
+                   Encoding::Auto, default_set_list(), kPc8, kLatin1Here},
+        ConvertRow{"cyrillic_in_windows_cyrillic",
+                   "\xD0\x9F\xD1\x80\xD0\xB8",
+                   kEsc + "(9R\xCF\xF0\xE8",
+                   Encoding::Auto,
+                   default_set_list(),
+                   kPc8,
+                   {SymbolSet::WindowsCyrillic, true}},
+        // Omega is in PC-8 already; mu is not, and the Greek set then holds alpha too.
+        ConvertRow{"greek_in_windows_greek",
+                   "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
+                   "\xEA" + kEsc + "(9G\xEC\xDD\xE3\xE1",
+                   Encoding::Auto,
+                   default_set_list(),
+                   kPc8,
+                   {SymbolSet::WindowsGreek, true}},
+        ConvertRow{"box_drawing_back_in_pc8", "\xE2\x94\x80\xE2\x94\x82", kEsc + "(10U\xC4\xB3",
+                   Encoding::Auto, default_set_list(), kLatin1Here, kPc8Here},
+        ConvertRow{"a_mix_in_one_line",
+                   "\xC3\xA9 \xE2\x82\xAC \xC3\xA9 \xD0\xAF \xE2\x94\x80 \xC5\x91",
+                   "\x82 " + kEsc + "(19U\x80 \xE9 " + kEsc + "(9R\xDF " + kEsc + "(10U\xC4 " +
+                       kEsc + "(9E\xF5",
+                   Encoding::Auto,
+                   default_set_list(),
+                   kPc8,
+                   {SymbolSet::WindowsLatin2, true}},
+        ConvertRow{"text_selects_roman8", kEsc + "(8UCaf\xC3\xA9", kEsc + "(8UCaf\xC5",
+                   Encoding::Auto, default_set_list(), kPc8, kRoman8ByText},
+        ConvertRow{"reset_brings_back_pc8", kEsc + "E\xC3\xA9", kEsc + "E\x82", Encoding::Auto,
+                   default_set_list(), kLatin1Here, kPc8},
+        ConvertRow{"font_by_id_leaves_the_set_unknown", kEsc + "(3X\xC3\xA9",
+                   kEsc + "(3X" + kEsc + "(10U\x82", Encoding::Auto, default_set_list(), kPc8,
+                   kPc8Here},
+        ConvertRow{"text_set_without_table", kEsc + "(0U\xC3\xA9", kEsc + "(0U" + kEsc + "(10U\x82",
+                   Encoding::Auto, default_set_list(), kPc8, kPc8Here},
+        ConvertRow{"invalid_bytes_kept_in_auto",
+                   "a\xFF"
+                   "b\xC3(\x82",
+                   "a\xFF"
+                   "b\xC3(\x82"},
+        ConvertRow{"raw_byte_after_a_switch_goes_out_in_pc8", "\x82\x82", kEsc + "(10U\x82\x82",
+                   Encoding::Auto, default_set_list(), kLatin1Here, kPc8Here},
+        ConvertRow{"raw_sign_byte_after_a_switch_goes_out_in_pc8", "\x03 x", kEsc + "(10U\x03 x",
+                   Encoding::Auto, default_set_list(), kLatin1Here, kPc8Here},
+        ConvertRow{"raw_byte_after_the_texts_set_is_the_texts", "\x82", "\x82", Encoding::Auto,
+                   default_set_list(), kRoman8ByText, kRoman8ByText},
+        ConvertRow{"invalid_bytes_in_utf8_mode",
+                   "a\xFF"
+                   "b\xC3(\xE2\x82",
+                   "a?b?(??", Encoding::Utf8, default_set_list(), kPc8, kPc8, 4},
+        ConvertRow{"surrogate_and_overlong_are_invalid", "\xED\xA0\x80\xC0\xAF", "?????",
+                   Encoding::Utf8, default_set_list(), kPc8, kPc8, 5},
+        ConvertRow{"raw_mode_unchanged", "Caf\xC3\xA9 \xE2\x82\xAC\xFF",
+                   "Caf\xC3\xA9 \xE2\x82\xAC\xFF", Encoding::Raw},
+        ConvertRow{"a_character_no_set_holds", "\xE4\xB8\xAD-\xF0\x9F\x98\x80", "?-?",
+                   Encoding::Auto, default_set_list(), kPc8, kPc8, 2},
+        ConvertRow{"pc8_alone_plain_forms",
+                   "\xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 "
+                   "\xE2\x80\xA6 \xC5\x91 \xC5\x9E \xC3\x9F",
+                   "? - \"x\" 'y' ... o S \xE1", Encoding::Auto, SetList{SymbolSet::Pc8}, kPc8,
+                   kPc8, 1},
+        ConvertRow{"bullet_in_pc8_as_transparent_data", "\xE2\x80\xA2 x", kEsc + "&p1X\x07 x"},
+        ConvertRow{"byte_order_mark_prints_nothing", "\xEF\xBB\xBF" "abc", "abc"}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(ConvertLine, TheSetInForceCarriesToTheNextLine) {
+  const Converter converter(tables(), Encoding::Auto, default_set_list());
+  CharsetState state;
+  StandIns stand_ins;
+  std::string scratch;
+  std::string first = "\xE2\x82\xAC";
+  std::string second = "\xC3\xA9\xE2\x82\xAC";
+  converter.convert(first, scratch, state, stand_ins);
+  converter.convert(second, scratch, state, stand_ins);
+  EXPECT_EQ(first, kEsc + "(19U\x80");
+  EXPECT_EQ(second, "\xE9\x80");  // no second change: Windows Latin 1 holds both
+}
+
+TEST(StandInReport, CountsAndTheFirstCharactersNoSetHolds) {
+  const Converter converter(tables(), Encoding::Utf8, default_set_list());
+  CharsetState state;
+  StandIns stand_ins;
+  std::string scratch;
+  // 中 文 中 字 〇 and a stray byte: four distinct characters, three shown.
+  std::string line = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE5\xAD\x97\xE3\x80\x87\xFF";
+  converter.convert(line, scratch, state, stand_ins);
+  EXPECT_EQ(line, "??????");
+  EXPECT_EQ(stand_in_summary(stand_ins), "6 characters printed as ?");
+  EXPECT_EQ(stand_in_report(stand_ins),
+            "6 characters printed as ? (no symbol set holds U+4E2D U+6587 U+5B57 ...; 1 byte not "
+            "valid UTF-8)");
+}
+
+TEST(StandInReport, OneCharacterAndNone) {
+  StandIns stand_ins;
+  EXPECT_EQ(stand_in_report(stand_ins), "");
+  stand_ins.characters = 1;
+  stand_ins.examples = {U'\u4E2D'};
+  EXPECT_EQ(stand_in_report(stand_ins), "1 character printed as ? (no symbol set holds U+4E2D)");
+}
+
+}  // namespace
+}  // namespace tolvern::charsets
