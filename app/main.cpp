@@ -57,6 +57,12 @@ int main(int argc, char** argv) {
     std::cerr << "tolvern: " << *line.usage_error << "\nTry 'tolvern --help'.\n";
     return exit_status::kUsage;
   }
+  if (line.output) {
+    // Read so that -o keeps lp's meaning apart from a file name; writing to
+    // the named file is not built yet.
+    std::cerr << "tolvern: --output is not available yet; name the file as PORT\n";
+    return 2;
+  }
   if (line.help) {
     std::cout << help_text();
     return exit_status::kPrinted;

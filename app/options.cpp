@@ -7,12 +7,26 @@ std::string help_text() {
 Print a plain text file on a PCL laser printer. Without FILE the settings
 menu is edited first; FILE - reads standard input.
 
-Options:
-  --batch     draw nothing and read no key (also when not on a terminal)
-  --quiet     no sounds
-  --help      show this help
-  --version   show the version
-  --          end of options
+Options (before FILE):
+  -n, --copies N         copies, 1 to 999
+      --landscape, --portrait
+                         orientation (-o landscape, -o portrait,
+                         -o orientation-requested=4 or 3)
+      --paper NAME       letter, legal, executive, a4, monarch, com10, dl, c5
+                         (either case) or a code 1, 2, 3, 26, 80, 81, 90, 91
+                         (-o media=NAME)
+      --lpi 6|8          lines per inch (-o lpi=6|8)
+      --tray TRAY        current, upper, manual, envelope, or 0 to 3
+      --sides SIDES      one-sided, two-sided-long-edge, two-sided-short-edge
+                         (-o sides=SIDES); sent only when given
+  -o OPTIONS             lp's job options: a word holding "=", or landscape or
+                         portrait, several separated by blanks
+      --batch            draw nothing and read no key (also when not on a
+                         terminal)
+      --quiet            no sounds
+  -h, --help             show this help
+      --version          show the version
+      --                 end of options
 
 Ports (PORT, or the menu's Printer Port field):
   LPT1..LPT4, PRN     /dev/usb/lp0..3, else /dev/lp0..3
@@ -27,6 +41,8 @@ Exit status: 0 printed, 1 error, 2 bad command line, 3 cancelled.
 )";
 }
 
-std::string version_text() { return "tolvern " TOLVERN_VERSION "\n"; }
+std::string version_text() {
+  return "tolvern " TOLVERN_VERSION "\n";
+}
 
 }  // namespace tolvern

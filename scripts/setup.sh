@@ -8,6 +8,7 @@ packages=(
   libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev
+  libinih-dev
   # test peers and tools: a real terminal, a CUPS server and an IPP printer
   tmux cups-daemon cups-client cups-ipp-utils cups-ppdc dbus-daemon procps
   clang libclang-rt-dev

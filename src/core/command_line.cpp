@@ -1,46 +1,261 @@
 #include "core/command_line.h"
 
+#include <getopt.h>
+
+#include <array>
+#include <string>
+
+#include "menu/setting_values.h"
+
 namespace tolvern {
 namespace {
 
-bool set_option(CommandLine& line, std::string_view word) {
-  if (word == "--help" || word == "-h") {
-    line.help = true;
-  } else if (word == "--version") {
-    line.version = true;
-  } else if (word == "--batch") {
-    line.batch = true;
-  } else if (word == "--quiet") {
-    line.quiet = true;
-  } else {
-    return false;
+using OptionError = std::optional<std::string>;
+
+// "--paper 'b5': ..." with the option as the user spelled it.
+std::string bad_value(std::string_view option, std::string_view value, std::string_view takes) {
+  return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (it takes " +
+         std::string(takes) + ")";
+}
+
+// Checks `value` against the setting's rule and keeps it for later.
+OptionError add_setting(CommandLine& line, std::string_view rule_name, std::string_view option,
+                        std::string_view value) {
+  const SettingRule& rule = *find_job_setting(rule_name);
+  JobSettings scratch;
+  if (!rule.apply(scratch, value)) return bad_value(option, value, rule.takes);
+  line.settings.push_back({std::string(rule_name), std::string(value)});
+  return std::nullopt;
+}
+
+struct OptionRule {
+  const char* long_name;  // nullptr: a short option only
+  char short_name;        // 0: a long option only
+  bool takes_value;
+  OptionError (*apply)(CommandLine& line, std::string_view value);
+};
+
+OptionError dash_o(CommandLine& line, std::string_view value) {
+  if (classify_dash_o(value) == DashOWord::OutputFile) {
+    line.output = std::string(value);
+    return std::nullopt;
   }
-  return true;
+  return read_lp_options(value, line.settings);
+}
+
+// The options, in the order --help lists them.
+constexpr auto kOptions = std::to_array<OptionRule>({
+    {"help", 'h', false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.help = true;
+       return std::nullopt;
+     }},
+    {"version", 0, false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.version = true;
+       return std::nullopt;
+     }},
+    {"batch", 0, false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.batch = true;
+       return std::nullopt;
+     }},
+    {"quiet", 0, false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.quiet = true;
+       return std::nullopt;
+     }},
+    {"copies", 'n', true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "copies", "--copies", v); }},
+    {"landscape", 0, false,
+     [](CommandLine& l, std::string_view) {
+       return add_setting(l, "orientation", "--landscape", "landscape");
+     }},
+    {"portrait", 0, false,
+     [](CommandLine& l, std::string_view) {
+       return add_setting(l, "orientation", "--portrait", "portrait");
+     }},
+    {"paper", 0, true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "paper", "--paper", v); }},
+    {"lpi", 0, true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "lpi", "--lpi", v); }},
+    {"tray", 0, true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "tray", "--tray", v); }},
+    {"sides", 0, true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "sides", "--sides", v); }},
+    {nullptr, 'o', true, dash_o},
+    {"output", 0, true,
+     [](CommandLine& l, std::string_view v) -> OptionError {
+       l.output = std::string(v);
+       return std::nullopt;
+     }},
+});
+
+// getopt_long gives a long option this value plus its row in the table.
+constexpr int kLongOptionBase = 256;
+
+std::string short_options() {
+  // "+": stop at the first word that is no option (FILE); ":": report a
+  // missing value apart from an unknown option.
+  std::string letters = "+:";
+  for (const OptionRule& rule : kOptions) {
+    if (rule.short_name == 0) continue;
+    letters += rule.short_name;
+    if (rule.takes_value) letters += ':';
+  }
+  return letters;
+}
+
+std::vector<option> long_options() {
+  std::vector<option> options;
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    const OptionRule& rule = kOptions[i];
+    if (rule.long_name == nullptr) continue;
+    options.push_back({rule.long_name, rule.takes_value ? required_argument : no_argument, nullptr,
+                       kLongOptionBase + static_cast<int>(i)});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+const OptionRule* rule_for(int result) {
+  if (result >= kLongOptionBase)
+    return &kOptions[static_cast<std::size_t>(result - kLongOptionBase)];
+  for (const OptionRule& rule : kOptions) {
+    if (rule.short_name == result) return &rule;
+  }
+  return nullptr;
+}
+
+// How an option the user gave is named in a message.
+std::string spelling(const OptionRule& rule) {
+  if (rule.long_name != nullptr) return std::string("--") + rule.long_name;
+  return std::string("-") + rule.short_name;
+}
+
+// getopt_long wants writable C strings, the program's name first.
+struct Arguments {
+  std::vector<std::string> storage;
+  std::vector<char*> argv;
+
+  explicit Arguments(std::span<const std::string> words) {
+    storage.emplace_back("tolvern");
+    storage.insert(storage.end(), words.begin(), words.end());
+    for (std::string& word : storage) argv.push_back(word.data());
+    argv.push_back(nullptr);
+  }
+  int count() const { return static_cast<int>(storage.size()); }
+};
+
+std::string unknown_option(const Arguments& arguments) {
+  if (optopt >= kLongOptionBase) {
+    return "option '" + spelling(*rule_for(optopt)) + "' takes no value";
+  }
+  if (optopt != 0) return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+  // An unknown or ambiguous long option: getopt has moved past its word.
+  return "unknown option '" + arguments.storage[static_cast<std::size_t>(optind - 1)] + "'";
+}
+
+// Reads the options; returns the index of the first word after them.
+std::size_t read_options(Arguments& arguments, CommandLine& line) {
+  const std::string letters = short_options();
+  const std::vector<option> longs = long_options();
+  optind = 0;  // getopt keeps its place in a global: start afresh on every parse
+  opterr = 0;  // the messages are ours
+  while (true) {
+    const int result = getopt_long(arguments.count(), arguments.argv.data(), letters.c_str(),
+                                   longs.data(), nullptr);
+    if (result == -1) break;
+    if (result == '?') {
+      line.usage_error = unknown_option(arguments);
+      return 0;
+    }
+    if (result == ':') {
+      line.usage_error = "option '" + spelling(*rule_for(optopt)) + "' needs a value";
+      return 0;
+    }
+    if (OptionError error = rule_for(result)->apply(line, optarg != nullptr ? optarg : "")) {
+      line.usage_error = std::move(*error);
+      return 0;
+    }
+  }
+  return static_cast<std::size_t>(optind - 1);  // argv[0] is the program name
+}
+
+bool options_ended_by_dashes(std::span<const std::string> words, std::size_t first_name) {
+  return first_name > 0 && words[first_name - 1] == "--";
 }
 
 }  // namespace
 
+DashOWord classify_dash_o(std::string_view word) {
+  if (word.find('=') != std::string_view::npos || word == "landscape" || word == "portrait") {
+    return DashOWord::LpOptions;
+  }
+  return DashOWord::OutputFile;
+}
+
+std::optional<std::string> read_lp_options(std::string_view text,
+                                           std::vector<SettingWord>& settings) {
+  static constexpr std::string_view kTaken =
+      "landscape, portrait, orientation-requested=3|4, media=, lpi=, sides=";
+  CommandLine parsed;
+  while (!text.empty()) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const std::string_view option = text.substr(0, text.find(' '));
+    text.remove_prefix(option.size());
+
+    const std::size_t equals = option.find('=');
+    const std::string_view name = option.substr(0, equals);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+    const std::string spelled = "-o " + std::string(name);
+    OptionError error;
+    if (equals == std::string_view::npos && (name == "landscape" || name == "portrait")) {
+      error = add_setting(parsed, "orientation", spelled, name);
+    } else if (name == "orientation-requested") {
+      if (value == "3") {
+        error = add_setting(parsed, "orientation", spelled, "portrait");
+      } else if (value == "4") {
+        error = add_setting(parsed, "orientation", spelled, "landscape");
+      } else {
+        error = bad_value(spelled, value, "3 for portrait, 4 for landscape");
+      }
+    } else if (name == "media" && equals != std::string_view::npos) {
+      error = add_setting(parsed, "paper", spelled, value);
+    } else if ((name == "lpi" || name == "sides") && equals != std::string_view::npos) {
+      error = add_setting(parsed, name, spelled, value);
+    } else {
+      error =
+          "unknown lp option '" + std::string(option) + "' (-o takes " + std::string(kTaken) + ")";
+    }
+    if (error) return error;
+  }
+  settings.insert(settings.end(), parsed.settings.begin(), parsed.settings.end());
+  return std::nullopt;
+}
+
 CommandLine parse_command_line(std::span<const std::string> words) {
   CommandLine line;
-  std::size_t first = 0;
-  for (; first < words.size(); ++first) {
-    const std::string& word = words[first];
-    if (word == "--") {
-      ++first;
-      break;
-    }
-    if (word.size() < 2 || word[0] != '-') break;  // "-" is standard input
-    if (!set_option(line, word)) {
-      line.usage_error = "unknown option '" + word + "'";
-      return line;
-    }
-  }
-  if (first >= words.size()) return line;
+  Arguments arguments(words);
+  const std::size_t first = read_options(arguments, line);
+  if (line.usage_error || first >= words.size()) return line;
 
   const std::span<const std::string> names = words.subspan(first);
   // A lone one-character word is ignored, as it always was, so the menu is
   // edited; standard input is the one exception.
   if (names.size() == 1 && names[0].size() <= 1 && names[0] != "-") return line;
+  // An option after FILE would otherwise become part of the port's name.
+  if (!options_ended_by_dashes(words, first)) {
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      if (names[i].size() > 1 && names[i][0] == '-') {
+        line.usage_error = "options go before FILE: '" + names[i] + "'";
+        return line;
+      }
+    }
+  }
   line.file_to_print = names[0];
   for (std::size_t i = 1; i < names.size(); ++i) {
     if (i > 1) line.printer_port += ' ';

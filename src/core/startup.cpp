@@ -3,6 +3,7 @@
 #include "core/main_sequence.h"
 #include "core/title_screen.h"
 #include "job/job_ended.h"
+#include "menu/setting_values.h"
 
 namespace tolvern {
 
@@ -18,6 +19,10 @@ int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, S
   Run run(services.windows, services.console, services.ports, services.files, mode);
   run.font_path = *font_path;
   run.default_port = default_port_from(records.port_record);
+  // Checked when the command line was read.
+  for (const SettingWord& word : command_line.settings) {
+    find_job_setting(word.name)->apply(run.settings, word.value);
+  }
   draw_title_screen(run.windows());
   // The field editor's cursor shapes depend on the kind of screen.
   run.editor.monochrome = run.console().monochrome();

@@ -1,6 +1,7 @@
 #include "menu/menu_screen.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "screen/window_kit.h"
@@ -9,30 +10,37 @@ namespace tolvern {
 namespace {
 
 // White on cyan, double horizontal lines, a right shadow; it grows open.
-const WindowSpec kMenuWindow{5, 13, 18, 55, color_attribute(15, 3), color_attribute(15, 3), 3,
-                             color_attribute(0, 8), 2, 1};
+const WindowSpec kMenuWindow{
+    5, 13, 18, 55, color_attribute(15, 3), color_attribute(15, 3), 3, color_attribute(0, 8), 2, 1};
 
 struct MenuLine {
   int row;
   std::string_view text;
 };
 
-// Rows 2 and 16 stay blank; the port line is completed with the default port.
+// Rows 2 and 16 stay blank; the settings' values and the default port are
+// written after their prompts.
 constexpr std::array<MenuLine, 13> kMenuLines = {{
     {1, "            Printer Initialization Menu"},
-    {3, "Paper Input Control:0         0-Current Source      "},
+    {3, "Paper Input Control:          0-Current Source      "},
     {4, "                              1-Upper Tray          "},
     {5, "                              2-Manual Feed         "},
     {6, "                              3-Manual Envelope Feed"},
-    {7, "     Lines Per Inch:6    (6 or 8)                   "},
-    {8, "          Page Size:2                               "},
+    {7, "     Lines Per Inch:     (6 or 8)                   "},
+    {8, "          Page Size:                                "},
     {9, "1-Executive  26-European A4    90-International DL  "},
     {10, "2-Letter     80-Monarch        91-International C5  "},
     {11, "3-Legal      81-Commercial 10                       "},
-    {12, "        Orientation:P    (P)ortrait (L)andscape     "},
-    {13, "   Number of Copies:1                               "},
+    {12, "        Orientation:     (P)ortrait (L)andscape     "},
+    {13, "   Number of Copies:                                "},
     {14, "      File To Print:                                "},
 }};
+
+constexpr int kValueColumn = 21;
+
+void show_value(Run& run, int row, const std::string& value) {
+  run.windows().window_print(row, kValueColumn, value);
+}
 
 }  // namespace
 
@@ -41,13 +49,14 @@ void show_menu(Run& run) {
   for (const MenuLine& line : kMenuLines) run.windows().window_print(line.row, 1, line.text);
   run.windows().window_print(15, 1, "       Printer Port:" + run.default_port);
 
-  JobSettings& settings = run.settings;
-  settings.lines_per_inch = "6";
-  settings.paper_source = "0";
-  settings.page_size = "2";
-  settings.orientation = "P";
-  settings.copies = "1";
-  if (settings.printer_port.empty()) settings.printer_port = run.default_port;
+  // The settings in force: the defaults, the configuration and the options.
+  const JobSettings& settings = run.settings;
+  show_value(run, 3, settings.paper_source);
+  show_value(run, 7, settings.lines_per_inch);
+  show_value(run, 8, settings.page_size);
+  show_value(run, 12, settings.orientation);
+  show_value(run, 13, settings.copies);
+  if (run.settings.printer_port.empty()) run.settings.printer_port = run.default_port;
 }
 
 }  // namespace tolvern

@@ -5,8 +5,8 @@
 namespace tolvern {
 
 // Opens the "Printer Initialization Menu" window over the title screen,
-// writes its lines, sets the defaults and, when no port was named, the
-// default port.
+// writes its lines with the settings in force and, when no port was named,
+// takes the default port.
 void show_menu(Run& run);
 
 }  // namespace tolvern

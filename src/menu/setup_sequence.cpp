@@ -1,8 +1,8 @@
 #include "menu/setup_sequence.h"
 
 #include <array>
-
-#include "codes/number_rules.h"
+#include <charconv>
+#include <string_view>
 
 namespace tolvern {
 namespace {
@@ -28,8 +28,17 @@ bool is_portrait(const std::string& orientation) {
   return orientation == "P" || orientation == "p";
 }
 
+// The page-size field holds at most two digits; leading blanks are skipped
+// and anything that is not a number reads as no page size.
+int page_size_number(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 int page_length(const JobSettings& settings) {
-  const double size = codes::read_number(settings.page_size);
+  const int size = page_size_number(settings.page_size);
   const bool six_per_inch = settings.lines_per_inch == "6";
   const bool portrait = is_portrait(settings.orientation);
   for (const PageLengths& row : kPageLengths) {
@@ -44,13 +53,16 @@ int page_length(const JobSettings& settings) {
 
 std::string build_setup_sequence(const JobSettings& settings) {
   const std::string vmi = settings.lines_per_inch == "6" ? "8c" : "6c";
-  std::string sequence = "\x1b&k10H\x1b&l";
+  std::string sequence = "\x1b&l";
   sequence += settings.page_size + "a";
-  sequence += vmi;
   sequence += settings.orientation_code + "o";
+  sequence += vmi;
   sequence += std::to_string(page_length(settings)) + "p";
   sequence += settings.paper_source + "h";
+  if (!settings.sides.empty()) sequence += settings.sides + "s";
   sequence += settings.copies + "X";
+  sequence += "\x1b(s12H";
+  sequence += "\x1b&k10H";
   return sequence;
 }
 

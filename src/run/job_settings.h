@@ -13,6 +13,7 @@ struct JobSettings {
   std::string orientation = "P";
   std::string orientation_code;  // "0" portrait, "1" landscape, set when the field is left
   std::string copies = "1";
+  std::string sides;  // duplex: empty (not sent), "0" one-sided, "1" long edge, "2" short edge
   std::string file_to_print;
   std::string printer_port;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <utility>
 #include <vector>
 
 #include "core/config_records.h"
@@ -26,16 +28,16 @@ TEST_P(CommandLineSplit, FileIsTheFirstWordAndPortTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, CommandLineSplit,
-    ::testing::Values(SplitCase{{}, "", ""},                                  // menu edited
+    ::testing::Values(SplitCase{{}, "", ""},                                    // menu edited
                       SplitCase{{"letter.txt", "lpt2"}, "letter.txt", "lpt2"},  // case kept
                       SplitCase{{"report.doc"}, "report.doc", ""},
                       SplitCase{{"x"}, "", ""},  // a single one-character word is ignored
-                      SplitCase{{"ab"}, "ab", ""},
-                      SplitCase{{"-"}, "-", ""},  // standard input
+                      SplitCase{{"ab"}, "ab", ""}, SplitCase{{"-"}, "-", ""},  // standard input
                       SplitCase{{"file.txt", "lpt2", "extra"}, "file.txt", "lpt2 extra"},
                       SplitCase{{"my file.txt", "out put.pcl"}, "my file.txt", "out put.pcl"},
-                      SplitCase{{"--batch", "a.txt", "--quiet"}, "a.txt", "--quiet"},
                       SplitCase{{"--", "--batch"}, "--batch", ""},
+                      SplitCase{{"--", "a.txt", "--quiet"}, "a.txt", "--quiet"},
+                      SplitCase{{"--landscape", "-", "-"}, "-", "-"},
                       SplitCase{{"a", "b"}, "a", "b"}));
 
 TEST(CommandLine, OptionsBeforeTheFile) {
@@ -46,9 +48,170 @@ TEST(CommandLine, OptionsBeforeTheFile) {
   EXPECT_FALSE(line.help);
 }
 
-TEST(CommandLine, UnknownOptionIsAUsageError) {
-  const std::vector<std::string> words = {"--colour", "in.txt"};
-  EXPECT_TRUE(parse_command_line(words).usage_error);
+struct SettingsCase {
+  std::string name;
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> settings;  // in order
+  std::string file = "in.txt";
+};
+
+class CommandLineSettings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(CommandLineSettings, OptionsBecomeCheckedSettingWords) {
+  const CommandLine line = parse_command_line(GetParam().words);
+  ASSERT_FALSE(line.usage_error) << *line.usage_error;
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const SettingWord& word : line.settings) got.emplace_back(word.name, word.value);
+  EXPECT_EQ(got, GetParam().settings);
+  EXPECT_EQ(line.file_to_print, GetParam().file);
+  EXPECT_FALSE(line.output);
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineSettings,
+    ::testing::Values(
+        SettingsCase{"CopiesShort", {"-n", "3", "in.txt"}, Pairs{{"copies", "3"}}},
+        SettingsCase{"CopiesLongWithEquals", {"--copies=999", "in.txt"}, Pairs{{"copies", "999"}}},
+        SettingsCase{"Landscape", {"--landscape", "in.txt"}, Pairs{{"orientation", "landscape"}}},
+        SettingsCase{"LastOrientationWins",
+                     {"--landscape", "--portrait", "in.txt"},
+                     Pairs{{"orientation", "landscape"}, {"orientation", "portrait"}}},
+        SettingsCase{
+            "LpLandscape", {"-o", "landscape", "in.txt"}, Pairs{{"orientation", "landscape"}}},
+        SettingsCase{"LpOrientationRequested",
+                     {"-oorientation-requested=4", "in.txt"},
+                     Pairs{{"orientation", "landscape"}}},
+        SettingsCase{"LpOrientationPortrait",
+                     {"-o", "orientation-requested=3", "in.txt"},
+                     Pairs{{"orientation", "portrait"}}},
+        SettingsCase{"PaperName", {"--paper", "A4", "in.txt"}, Pairs{{"paper", "A4"}}},
+        SettingsCase{"PaperCode", {"--paper", "81", "in.txt"}, Pairs{{"paper", "81"}}},
+        SettingsCase{"LpMedia", {"-o", "media=legal", "in.txt"}, Pairs{{"paper", "legal"}}},
+        SettingsCase{"Lpi", {"--lpi", "8", "in.txt"}, Pairs{{"lpi", "8"}}},
+        SettingsCase{"LpLpi", {"-o", "lpi=8", "in.txt"}, Pairs{{"lpi", "8"}}},
+        SettingsCase{"TrayWord", {"--tray", "manual", "in.txt"}, Pairs{{"tray", "manual"}}},
+        SettingsCase{"TrayDigit", {"--tray", "3", "in.txt"}, Pairs{{"tray", "3"}}},
+        SettingsCase{"Sides",
+                     {"--sides", "two-sided-long-edge", "in.txt"},
+                     Pairs{{"sides", "two-sided-long-edge"}}},
+        SettingsCase{"SeveralLpOptionsInOneWord",
+                     {"-o", "media=a4 landscape sides=one-sided", "in.txt"},
+                     Pairs{{"paper", "a4"}, {"orientation", "landscape"}, {"sides", "one-sided"}}},
+        SettingsCase{"StandardInput", {"--lpi", "8", "-"}, Pairs{{"lpi", "8"}}, "-"}),
+    [](const ::testing::TestParamInfo<SettingsCase>& p) { return p.param.name; });
+
+struct ErrorCase {
+  std::string name;
+  std::vector<std::string> words;
+  std::string message;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CommandLineErrors, NameTheOptionAndWhatItTakes) {
+  const CommandLine line = parse_command_line(GetParam().words);
+  ASSERT_TRUE(line.usage_error);
+  EXPECT_EQ(*line.usage_error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLineErrors,
+    ::testing::Values(
+        ErrorCase{"UnknownLong", {"--colour", "in.txt"}, "unknown option '--colour'"},
+        ErrorCase{"UnknownShort", {"-x", "in.txt"}, "unknown option '-x'"},
+        ErrorCase{"MissingValue", {"--paper"}, "option '--paper' needs a value"},
+        ErrorCase{"MissingShortValue", {"-n"}, "option '--copies' needs a value"},
+        ErrorCase{
+            "ValueForAFlag", {"--landscape=yes", "in.txt"}, "option '--landscape' takes no value"},
+        ErrorCase{"ZeroCopies",
+                  {"-n", "0", "in.txt"},
+                  "invalid value '0' for --copies (it takes a number from 1 to 999)"},
+        ErrorCase{"TooManyCopies",
+                  {"--copies", "1000", "in.txt"},
+                  "invalid value '1000' for --copies (it takes a number from 1 to 999)"},
+        ErrorCase{"CopiesNotANumber",
+                  {"-n", "2x", "in.txt"},
+                  "invalid value '2x' for --copies (it takes a number from 1 to 999)"},
+        ErrorCase{"UnknownPaper",
+                  {"--paper", "b5", "in.txt"},
+                  "invalid value 'b5' for --paper (it takes letter, legal, executive, a4, "
+                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        ErrorCase{"PaperCodeNotInTheList",
+                  {"--paper", "4", "in.txt"},
+                  "invalid value '4' for --paper (it takes letter, legal, executive, a4, "
+                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        ErrorCase{
+            "BadLpi", {"--lpi", "7", "in.txt"}, "invalid value '7' for --lpi (it takes 6, 8)"},
+        ErrorCase{"BadTray",
+                  {"--tray", "4", "in.txt"},
+                  "invalid value '4' for --tray (it takes current, upper, manual, envelope, or 0 "
+                  "to 3)"},
+        ErrorCase{"BadSides",
+                  {"--sides", "duplex", "in.txt"},
+                  "invalid value 'duplex' for --sides (it takes one-sided, two-sided-long-edge, "
+                  "two-sided-short-edge)"},
+        ErrorCase{"BadLpMedia",
+                  {"-o", "media=b5", "in.txt"},
+                  "invalid value 'b5' for -o media (it takes letter, legal, executive, a4, "
+                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        ErrorCase{"BadOrientationRequested",
+                  {"-o", "orientation-requested=5", "in.txt"},
+                  "invalid value '5' for -o orientation-requested (it takes 3 for portrait, 4 "
+                  "for landscape)"},
+        ErrorCase{"UnknownLpOption",
+                  {"-o", "fit-to-page=true", "in.txt"},
+                  "unknown lp option 'fit-to-page=true' (-o takes landscape, portrait, "
+                  "orientation-requested=3|4, media=, lpi=, sides=)"},
+        ErrorCase{"ValueLooksLikeAnOption",
+                  {"--paper", "--landscape", "in.txt"},
+                  "invalid value '--landscape' for --paper (it takes letter, legal, executive, "
+                  "a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        ErrorCase{"OptionAfterFile",
+                  {"in.txt", "out.pcl", "--landscape"},
+                  "options go before FILE: '--landscape'"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& p) { return p.param.name; });
+
+struct DashOCase {
+  std::string word;
+  DashOWord kind;
+};
+
+class DashO : public ::testing::TestWithParam<DashOCase> {};
+
+// One rule tells lp's -o name=value from Tolvern's -o FILE.
+TEST_P(DashO, LpOptionOrOutputFile) {
+  EXPECT_EQ(classify_dash_o(GetParam().word), GetParam().kind);
+  const std::vector<std::string> words = {"-o", GetParam().word, "in.txt"};
+  const CommandLine line = parse_command_line(words);
+  if (GetParam().kind == DashOWord::OutputFile) {
+    EXPECT_EQ(line.output, GetParam().word);
+  } else {
+    EXPECT_FALSE(line.output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, DashO,
+    ::testing::Values(DashOCase{"landscape", DashOWord::LpOptions},
+                      DashOCase{"portrait", DashOWord::LpOptions},
+                      DashOCase{"media=a4", DashOWord::LpOptions},
+                      DashOCase{"lpi=8 landscape", DashOWord::LpOptions},
+                      DashOCase{"out.pcl", DashOWord::OutputFile},
+                      DashOCase{"Landscape", DashOWord::OutputFile},  // lp's words are lower case
+                      DashOCase{"landscape.pcl", DashOWord::OutputFile},
+                      DashOCase{"/tmp/job", DashOWord::OutputFile}),
+    [](const ::testing::TestParamInfo<DashOCase>& p) {
+      std::string name;
+      for (const char c : p.param.word)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(CommandLine, OutputOptionIsKept) {
+  const std::vector<std::string> words = {"--output", "job.pcl", "in.txt"};
+  EXPECT_EQ(parse_command_line(words).output, "job.pcl");
 }
 
 struct FontPathCase {

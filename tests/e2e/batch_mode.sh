@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 
-start=$'\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X'
+start=$'\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10H'
 printf 'one\r\ntwo \\FFpage\r\n\r\nthree' >crlf.txt
 printf 'one\ntwo \\FFpage\n\nthree\n' >lf.txt
 printf 'one\rtwo \\FFpage\r\rthree\r' >cr.txt

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 awk 'BEGIN { for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\n", i }' \
   >"$WORK/letter.txt"
-awk 'BEGIN { printf "\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X"
+awk 'BEGIN { printf "\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10H"
              for (i = 1; i <= 5000; i++) printf "line %04d of a long letter to the printer, end\r\n", i
              printf "\f\r\n" }' >"$WORK/want.pcl"
 

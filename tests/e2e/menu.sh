@@ -22,7 +22,7 @@ expect_screen menu.port
 send_keys Enter
 expect_status 0
 expect_shell_screen_back
-printf '%s' "$start"$'\033&k10H\033&l2a8c0o66p0h1Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+printf '%s' "$start"$'\033&l2a0o8c66p0h1X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >"$WORK/want.pcl"
 cmp "$WORK/want.pcl" "$WORK/out.pcl" || fail "default job: printer bytes differ"
 
 # A4 landscape at 8 lines per inch, 3 copies; a page size of 9 on the way
@@ -47,7 +47,7 @@ send_keys Enter
 send_text a4.pcl
 send_keys Enter
 expect_status 0
-printf '%s' "$start"$'\033&k10H\033&l26a6c1o66p0h3Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+printf '%s' "$start"$'\033&l26a1o6c66p0h3X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >"$WORK/want.pcl"
 cmp "$WORK/want.pcl" "$WORK/a4.pcl" || fail "A4 job: printer bytes differ"
 
 # A missing file: the message over the menu, the file field again, empty;
@@ -60,6 +60,6 @@ expect_screen menu.not_found
 send_text letter.txt
 send_keys Enter Enter
 expect_status 0
-printf '%s' "$start"$'\033&k10H\033&l2a8c0o66p0h1Xhello printer\r\n\f\r\n' >"$WORK/want.pcl"
+printf '%s' "$start"$'\033&l2a0o8c66p0h1X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >"$WORK/want.pcl"
 cmp "$WORK/want.pcl" "$WORK/again.pcl" || fail "second attempt: printer bytes differ"
 echo PASS

@@ -16,7 +16,7 @@ cp "$WORK/big" "$WORK/fonts/a.sfp"
 printf 'first line\r\n\\LOAD\\\r\nPATH=fonts\r\na.sfp\r\ngone.sfp\r\nc.sfp\r\n\\END\\\r\nlast line\r\n' \
   >"$WORK/fonts.txt"
 
-job_start() { printf '\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X'; }
+job_start() { printf '\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10H'; }
 font_id() { printf '\033*c%sd5F\r\n' "$1"; }
 
 # First run: a printer that takes nothing for now (a FIFO held open by a

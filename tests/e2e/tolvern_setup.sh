@@ -85,7 +85,7 @@ expect_setup_status 1 "on a binary that is not tolvern"
 grep -q "no font path record" "$WORK/setup.err" || fail "not tolvern: $(cat "$WORK/setup.err")"
 cmp "$SETUP" "$WORK/other" || fail "the other binary was changed"
 
-SETUP_SEQUENCE='\033*c0F\033E\033&k10H\033&l2a8c0o66p0h1X'
+SETUP_SEQUENCE='\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10H'
 
 # The default port: a job that names none goes to the port in the record,
 # here a file in the current directory.

@@ -34,13 +34,14 @@ struct Interactive : ::testing::Test {
     h.files.files["in.txt"] = "hello\n";
   }
   int count_beeps() const {
-    return static_cast<int>(std::count(h.console.sounds.begin(), h.console.sounds.end(), Sound::Beep));
+    return static_cast<int>(
+        std::count(h.console.sounds.begin(), h.console.sounds.end(), Sound::Beep));
   }
 };
 
 TEST_F(Interactive, EnterThroughTheDefaultsPrintsWithTheDefaultSequence) {
-  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt",
-                         "<Enter>", "out.pcl", "<Enter>"});
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt", "<Enter>",
+                         "out.pcl", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
   EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"out.pcl"});
@@ -48,10 +49,12 @@ TEST_F(Interactive, EnterThroughTheDefaultsPrintsWithTheDefaultSequence) {
 
 TEST_F(Interactive, SettingsBuildTheSequence) {
   // 8 lines per inch, A4, landscape, 3 copies: 66 lines.
-  h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3",
-                         "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3", "<Enter>",
+                         "in.txt", "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
-  EXPECT_EQ(h.printed().substr(0, 30), "\x1b*c0F\x1b" "E\x1b&k10H\x1b&l26a6c1o66p0h3X");
+  EXPECT_EQ(h.printed().substr(0, 36),
+            "\x1b*c0F\x1b"
+            "E\x1b&l26a1o6c66p0h3X\x1b(s12H\x1b&k10H");
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"LPT1:"});
 }
 
@@ -65,8 +68,8 @@ TEST_F(Interactive, BadPageSizeBeepsAndBecomesLetterOnTheWayBack) {
 
 TEST_F(Interactive, EmptyPageSizeFailsTheCheck) {
   // Ctrl-Y clears the page size, Up to the lines field, Enter checks it again.
-  h.console.keys = keys({"<Enter>", "<Enter>", "<CtrlY>", "<Up>", "<Enter>", "<Enter>",
-                         "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  h.console.keys = keys({"<Enter>", "<Enter>", "<CtrlY>", "<Up>", "<Enter>", "<Enter>", "<Enter>",
+                         "<Enter>", "in.txt", "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
   EXPECT_EQ(count_beeps(), 1);
   EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
@@ -80,8 +83,8 @@ TEST_F(Interactive, FileFieldIsNotLeftEmpty) {
 }
 
 TEST_F(Interactive, EscInTheMenuOnlySounds) {
-  h.console.keys = keys({"<Esc>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>",
-                         "in.txt", "<Enter>", "<Enter>"});
+  h.console.keys = keys({"<Esc>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt",
+                         "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
   EXPECT_EQ(h.console.sounds.front(), Sound::ErrorSound);
   EXPECT_EQ(count_beeps(), 0);

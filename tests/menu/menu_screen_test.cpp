@@ -21,7 +21,9 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
   run.default_port = "LPT1:";
   show_menu(run);
   const CellScreen& screen = windows.screen();
-  auto line = [&](int row, int width) { return std::string(screen.row_text(row).substr(13, width)); };
+  auto line = [&](int row, int width) {
+    return std::string(screen.row_text(row).substr(13, width));
+  };
   EXPECT_EQ(line(6, 39), "            Printer Initialization Menu");
   EXPECT_EQ(line(8, 52), "Paper Input Control:0         0-Current Source      ");
   EXPECT_EQ(line(11, 52), "                              3-Manual Envelope Feed");
@@ -42,7 +44,6 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
 
 TEST_F(MenuFixture, DefaultsAndTheDefaultPort) {
   run.default_port = "COM1:";
-  run.settings.page_size = "91";
   show_menu(run);
   EXPECT_EQ(run.settings.paper_source, "0");
   EXPECT_EQ(run.settings.lines_per_inch, "6");
@@ -50,6 +51,27 @@ TEST_F(MenuFixture, DefaultsAndTheDefaultPort) {
   EXPECT_EQ(run.settings.orientation, "P");
   EXPECT_EQ(run.settings.copies, "1");
   EXPECT_EQ(run.settings.printer_port, "COM1:");
+}
+
+// The options and the configuration set the settings before the menu opens:
+// it shows them and keeps them.
+TEST_F(MenuFixture, SettingsInForceAreShownAndKept) {
+  run.default_port = "LPT1:";
+  run.settings.paper_source = "2";
+  run.settings.lines_per_inch = "8";
+  run.settings.page_size = "26";
+  run.settings.orientation = "L";
+  run.settings.copies = "999";
+  show_menu(run);
+  const CellScreen& screen = windows.screen();
+  auto value = [&](int row) { return std::string(screen.row_text(row).substr(33, 4)); };
+  EXPECT_EQ(value(8), "2   ");
+  EXPECT_EQ(value(12), "8   ");
+  EXPECT_EQ(value(13), "26  ");
+  EXPECT_EQ(value(17), "L   ");
+  EXPECT_EQ(value(18), "999 ");
+  EXPECT_EQ(run.settings.page_size, "26");
+  EXPECT_EQ(run.settings.copies, "999");
 }
 
 TEST_F(MenuFixture, PortFromTheCommandLineIsKept) {

@@ -5,9 +5,12 @@
 namespace tolvern {
 namespace {
 
+const std::string kPitch = "\x1b(s12H\x1b&k10H";
+
 struct SequenceCase {
-  std::string lines_per_inch, page_size, orientation, paper_source, copies;
-  std::string combined;  // after ESC "&k10H" ESC "&l"
+  std::string name;
+  std::string lines_per_inch, page_size, orientation, paper_source, copies, sides;
+  std::string combined;  // after ESC "&l", before the pitch
 };
 
 class SetupSequence : public ::testing::TestWithParam<SequenceCase> {};
@@ -20,25 +23,32 @@ TEST_P(SetupSequence, BuiltFromTheSettings) {
   settings.orientation = c.orientation;
   settings.paper_source = c.paper_source;
   settings.copies = c.copies;
+  settings.sides = c.sides;
   record_orientation_code(settings);
-  EXPECT_EQ(build_setup_sequence(settings), "\x1b&k10H\x1b&l" + c.combined);
+  EXPECT_EQ(build_setup_sequence(settings), "\x1b&l" + c.combined + kPitch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SetupSequence,
-    ::testing::Values(SequenceCase{"6", "2", "P", "0", "1", "2a8c0o66p0h1X"},   // the defaults
-                      SequenceCase{"8", "26", "l", "0", "3", "26a6c1o66p0h3X"},  // A4 landscape
-                      SequenceCase{"8", "2", "P", "0", "1", "2a6c0o88p0h1X"},
-                      SequenceCase{"6", "1", "p", "1", "1", "1a8c0o63p1h1X"},
-                      SequenceCase{"8", "1", "L", "2", "1", "1a6c1o58p2h1X"},
-                      SequenceCase{"6", "3", "L", "0", "1", "3a8c1o51p0h1X"},  // legal = letter
-                      SequenceCase{"8", "3", "L", "0", "1", "3a6c1o68p0h1X"},
-                      SequenceCase{"6", "3", "P", "3", "1", "3a8c0o84p3h1X"},
-                      SequenceCase{"8", "26", "P", "0", "1", "26a6c0o93p0h1X"},
-                      SequenceCase{"6", "80", "P", "0", "1", "80a8c0o0p0h1X"},
-                      SequenceCase{"8", "91", "L", "0", "1", "91a6c1o0p0h1X"},
-                      SequenceCase{"6", "2", "P", "0", "007", "2a8c0o66p0h007X"},  // as typed
-                      SequenceCase{"6", "02", "P", "0", "1", "02a8c0o66p0h1X"}));  // read as 2
+    ::testing::Values(
+        SequenceCase{"Defaults", "6", "2", "P", "0", "1", "", "2a0o8c66p0h1X"},
+        SequenceCase{"A4Landscape8Lpi3Copies", "8", "26", "l", "0", "3", "", "26a1o6c66p0h3X"},
+        SequenceCase{"Letter8Lpi", "8", "2", "P", "0", "1", "", "2a0o6c88p0h1X"},
+        SequenceCase{"ExecutiveUpperTray", "6", "1", "p", "1", "1", "", "1a0o8c63p1h1X"},
+        SequenceCase{"ExecutiveLandscape8", "8", "1", "L", "2", "1", "", "1a1o6c58p2h1X"},
+        SequenceCase{"LegalLandscapeIsLetterLandscape", "6", "3", "L", "0", "1", "",
+                     "3a1o8c51p0h1X"},
+        SequenceCase{"LegalLandscape8", "8", "3", "L", "0", "1", "", "3a1o6c68p0h1X"},
+        SequenceCase{"LegalEnvelopeFeed", "6", "3", "P", "3", "1", "", "3a0o8c84p3h1X"},
+        SequenceCase{"A4Portrait8", "8", "26", "P", "0", "1", "", "26a0o6c93p0h1X"},
+        SequenceCase{"MonarchHasNoLength", "6", "80", "P", "0", "1", "", "80a0o8c0p0h1X"},
+        SequenceCase{"C5LandscapeHasNoLength", "8", "91", "L", "0", "1", "", "91a1o6c0p0h1X"},
+        SequenceCase{"CopiesAsTyped", "6", "2", "P", "0", "007", "", "2a0o8c66p0h007X"},
+        SequenceCase{"PageSizeWithLeadingZero", "6", "02", "P", "0", "1", "", "02a0o8c66p0h1X"},
+        SequenceCase{"OneSidedBeforeCopies", "6", "2", "P", "0", "2", "0", "2a0o8c66p0h0s2X"},
+        SequenceCase{"LongEdge", "6", "26", "P", "1", "1", "1", "26a0o8c70p1h1s1X"},
+        SequenceCase{"ShortEdge", "6", "2", "L", "0", "1", "2", "2a1o8c51p0h2s1X"}),
+    [](const ::testing::TestParamInfo<SequenceCase>& p) { return p.param.name; });
 
 TEST(SetupSequence, EmptyOrientationKeepsTheCodeAndCountsAsLandscape) {
   JobSettings settings;
@@ -47,7 +57,7 @@ TEST(SetupSequence, EmptyOrientationKeepsTheCodeAndCountsAsLandscape) {
   settings.orientation = "";
   record_orientation_code(settings);
   EXPECT_EQ(settings.orientation_code, "0");
-  EXPECT_EQ(build_setup_sequence(settings), "\x1b&k10H\x1b&l2a8c0o51p0h1X");
+  EXPECT_EQ(build_setup_sequence(settings), "\x1b&l2a0o8c51p0h1X" + kPitch);
 }
 
 }  // namespace

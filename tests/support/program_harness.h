@@ -39,7 +39,8 @@ using ProgramHarness = BasicProgramHarness<>;
 // The bytes every job starts with: font clearing, reset, and the set-up
 // sequence for the menu's defaults.
 inline const std::string kDefaultJobStart =
-    "\x1b*c0F\x1b" "E\x1b&k10H\x1b&l2a8c0o66p0h1X";
+    "\x1b*c0F\x1b"
+    "E\x1b&l2a0o8c66p0h1X\x1b(s12H\x1b&k10H";
 inline const std::string kEndOfJob = "\f\r\n";
 
 }  // namespace tolvern::testing

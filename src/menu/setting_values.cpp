@@ -1,0 +1,122 @@
+#include "menu/setting_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "menu/setup_sequence.h"
+
+namespace tolvern {
+namespace {
+
+struct Word {
+  std::string_view word;
+  std::string_view value;  // as the menu field holds it
+};
+
+bool same_letters(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The value of `word` in `words` (case-insensitive), stored in `field`.
+template <std::size_t N>
+bool pick(const std::array<Word, N>& words, std::string_view word, std::string& field) {
+  const auto found =
+      std::ranges::find_if(words, [&](const Word& w) { return same_letters(w.word, word); });
+  if (found == words.end()) return false;
+  field = found->value;
+  return true;
+}
+
+constexpr std::array<Word, 16> kPapers = {{{"executive", "1"},
+                                           {"letter", "2"},
+                                           {"legal", "3"},
+                                           {"a4", "26"},
+                                           {"monarch", "80"},
+                                           {"com10", "81"},
+                                           {"dl", "90"},
+                                           {"c5", "91"},
+                                           {"1", "1"},
+                                           {"2", "2"},
+                                           {"3", "3"},
+                                           {"26", "26"},
+                                           {"80", "80"},
+                                           {"81", "81"},
+                                           {"90", "90"},
+                                           {"91", "91"}}};
+constexpr std::array<Word, 2> kLinesPerInch = {{{"6", "6"}, {"8", "8"}}};
+constexpr std::array<Word, 8> kTrays = {{{"current", "0"},
+                                         {"upper", "1"},
+                                         {"manual", "2"},
+                                         {"envelope", "3"},
+                                         {"0", "0"},
+                                         {"1", "1"},
+                                         {"2", "2"},
+                                         {"3", "3"}}};
+constexpr std::array<Word, 3> kSides = {
+    {{"one-sided", "0"}, {"two-sided-long-edge", "1"}, {"two-sided-short-edge", "2"}}};
+constexpr std::array<Word, 2> kOrientations = {{{"portrait", "P"}, {"landscape", "L"}}};
+
+// 1 to 999, the copies field's three digits; kept without leading zeros.
+bool apply_copies(JobSettings& settings, std::string_view word) {
+  if (word.empty() || word.size() > 3 ||
+      !std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  int copies = 0;
+  std::from_chars(word.data(), word.data() + word.size(), copies);
+  if (copies < 1) return false;
+  settings.copies = std::to_string(copies);
+  return true;
+}
+
+bool apply_orientation(JobSettings& settings, std::string_view word) {
+  if (!pick(kOrientations, word, settings.orientation)) return false;
+  record_orientation_code(settings);
+  return true;
+}
+
+bool apply_paper(JobSettings& settings, std::string_view word) {
+  return pick(kPapers, word, settings.page_size);
+}
+
+bool apply_lines_per_inch(JobSettings& settings, std::string_view word) {
+  return pick(kLinesPerInch, word, settings.lines_per_inch);
+}
+
+bool apply_tray(JobSettings& settings, std::string_view word) {
+  return pick(kTrays, word, settings.paper_source);
+}
+
+bool apply_sides(JobSettings& settings, std::string_view word) {
+  return pick(kSides, word, settings.sides);
+}
+
+constexpr std::array<SettingRule, 6> kRules = {{
+    {"copies", "a number from 1 to 999", apply_copies},
+    {"orientation", "portrait, landscape", apply_orientation},
+    {"paper",
+     "letter, legal, executive, a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91",
+     apply_paper},
+    {"lpi", "6, 8", apply_lines_per_inch},
+    {"tray", "current, upper, manual, envelope, or 0 to 3", apply_tray},
+    {"sides", "one-sided, two-sided-long-edge, two-sided-short-edge", apply_sides},
+}};
+
+}  // namespace
+
+std::span<const SettingRule> job_setting_rules() {
+  return kRules;
+}
+
+const SettingRule* find_job_setting(std::string_view name) {
+  const auto found = std::ranges::find(kRules, name, &SettingRule::name);
+  return found == kRules.end() ? nullptr : &*found;
+}
+
+}  // namespace tolvern

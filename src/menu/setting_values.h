@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "run/job_settings.h"
+
+namespace tolvern {
+
+// One job setting as the options and the configuration files name it, with
+// the words it takes. The menu's fields hold the same values as texts, so a
+// setting given here shows in the menu as if it had been typed.
+struct SettingRule {
+  std::string_view name;   // configuration key and long option: "paper"
+  std::string_view takes;  // the values it takes, for messages
+  // Sets the value in `settings`; false when the word is not one it takes.
+  bool (*apply)(JobSettings& settings, std::string_view word);
+};
+
+// copies, orientation, paper, lpi, tray, sides.
+std::span<const SettingRule> job_setting_rules();
+
+// The rule of that name, or nullptr.
+const SettingRule* find_job_setting(std::string_view name);
+
+}  // namespace tolvern
