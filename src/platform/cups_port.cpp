@@ -22,7 +22,7 @@
 #include "platform/cups_api.h"
 #include "platform/cups_errors.h"
 #include "platform/error_numbers.h"
-#include "platform/output_gatherer.h"
+#include "platform/gathering_port.h"
 #include "platform/system_error.h"
 #include "platform/termination.h"
 
@@ -131,7 +131,7 @@ class ServerWaits {
 
   bool go_on() noexcept {
     if (signals_ == Signals::End && pending_termination() != 0) return stopped(Stop::Signal);
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = settings_.now();
     if (!stalled_) {
       stalled_ = true;
       since_ = now;
@@ -221,10 +221,10 @@ Target printer_target(std::string_view uri) {
   return target;
 }
 
-class CupsPort final : public Port, private ByteSink {
+// The print job's end of the port: the connection, the job and its document.
+class CupsJob final : public PortSink {
  public:
-  CupsPort(Target target, const WaitSettings& waits)
-      : target_(std::move(target)), waits_(waits), gatherer_(*this) {
+  CupsJob(Target target, const WaitSettings& waits) : target_(std::move(target)), waits_(waits) {
     const SigpipeHold hold;
     if (target_.device) {
       connect_to_printer();
@@ -236,10 +236,11 @@ class CupsPort final : public Port, private ByteSink {
     check_format();
   }
 
-  ~CupsPort() override { cancel(); }
+  // A job whose document never started is still cancelled.
+  ~CupsJob() override { abandon({}); }
 
-  CupsPort(const CupsPort&) = delete;
-  CupsPort& operator=(const CupsPort&) = delete;
+  CupsJob(const CupsJob&) = delete;
+  CupsJob& operator=(const CupsJob&) = delete;
 
   void start_job(std::string_view job_name) {
     const SigpipeHold hold;
@@ -258,19 +259,10 @@ class CupsPort final : public Port, private ByteSink {
     sending_ = true;
   }
 
-  void write(std::string_view bytes) override {
-    require_sending();
-    gatherer_.write(bytes);
-  }
-
-  void flush() override {
-    require_sending();
-    gatherer_.flush();
-  }
+  bool takes_bytes() const override { return sending_; }
+  const std::string& name() const override { return target_.name; }
 
   void finish() override {
-    require_sending();
-    gatherer_.flush();
     const SigpipeHold hold;
     waits_.progress();
     sending_ = false;
@@ -281,8 +273,8 @@ class CupsPort final : public Port, private ByteSink {
     release();
   }
 
-  void cancel() noexcept override {
-    gatherer_.drop();
+  // What was gathered is dropped: the job is cancelled, not printed half.
+  void abandon(std::string_view /*held*/) noexcept override {
     sending_ = false;
     if (job_id_ > 0) {
       try {
@@ -356,7 +348,9 @@ class CupsPort final : public Port, private ByteSink {
                                                 AF_UNSPEC, cups().cupsEncryption(), 1,
                                                 kCancelConnectMilliseconds, nullptr));
     if (fresh) {
-      ServerWaits quick(WaitSettings{kCancelTimeout, {}}, ServerWaits::Signals::Ignore);
+      WaitSettings cancel_waits;
+      cancel_waits.progress_timeout = kCancelTimeout;
+      ServerWaits quick(std::move(cancel_waits), ServerWaits::Signals::Ignore);
       quick.attach(fresh.get());
       cups().cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
     }
@@ -405,12 +399,6 @@ class CupsPort final : public Port, private ByteSink {
     throw cups_failure(stage, what, target_.name, cups().cupsLastError(), message);
   }
 
-  void require_sending() const {
-    if (!sending_) {
-      throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", target_.name);
-    }
-  }
-
   void release() {
     info_.reset();
     http_.reset();
@@ -424,23 +412,25 @@ class CupsPort final : public Port, private ByteSink {
   DestInfo info_;
   int job_id_ = 0;
   bool sending_ = false;
-  OutputGatherer gatherer_;
 };
+
+std::unique_ptr<Port> start_port(Target target, std::string_view job_name,
+                                 const WaitSettings& waits) {
+  auto job = std::make_unique<CupsJob>(std::move(target), waits);
+  job->start_job(job_name);
+  return std::make_unique<GatheringPort>(std::move(job));
+}
 
 }  // namespace
 
 std::unique_ptr<Port> open_cups_queue(std::string_view queue, std::string_view job_name,
                                       const WaitSettings& waits) {
-  auto port = std::make_unique<CupsPort>(queue_target(queue), waits);
-  port->start_job(job_name);
-  return port;
+  return start_port(queue_target(queue), job_name, waits);
 }
 
 std::unique_ptr<Port> open_ipp_printer(std::string_view uri, std::string_view job_name,
                                        const WaitSettings& waits) {
-  auto port = std::make_unique<CupsPort>(printer_target(uri), waits);
-  port->start_job(job_name);
-  return port;
+  return start_port(printer_target(uri), job_name, waits);
 }
 
 }  // namespace tolvern

@@ -1,6 +1,7 @@
 #include "platform/fd_port.h"
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/system_error.h"
 
@@ -14,52 +15,52 @@ FailureMapper failure_by_subject(FailureMapper failure, Subject subject, const s
   };
 }
 
+// The descriptor's end of the port: the writer, the drain and the close.
+class FdSink final : public PortSink {
+ public:
+  FdSink(UniqueFd fd, const FdPortConfig& config)
+      : fd_(std::move(fd)),
+        config_(config),
+        writer_(fd_.get(), failure_by_subject(config_.failure, config_.subject, config_.name),
+                config_.waits, config_.name, config_.call) {}
+
+  void write_all(std::string_view bytes) override { writer_.write_all(bytes); }
+
+  bool takes_bytes() const override { return static_cast<bool>(fd_); }
+  const std::string& name() const override { return config_.name; }
+
+  void finish() override {
+    if (config_.drain) config_.drain(fd_.get(), writer_.waits());
+    // A file on a network file system may report a failed write only here.
+    const int error = fd_.close_reporting();
+    if (error != 0 && error != EINTR) {
+      const int number = error_number_for(error, config_.subject);
+      throw system_failure(number, error, "close", config_.name);
+    }
+  }
+
+  void abandon(std::string_view held) noexcept override {
+    if (!fd_) return;
+    writer_.write_without_waiting(held);
+    fd_.reset();
+  }
+
+ private:
+  UniqueFd fd_;
+  FdPortConfig config_;
+  FdWriter writer_;
+};
+
+GatherSettings gather_settings(const FdPortConfig& config) {
+  GatherSettings settings;
+  settings.capacity = config.gather_capacity;
+  if (config.now) settings.now = config.now;
+  return settings;
+}
+
 }  // namespace
 
-FdPort::FdPort(UniqueFd fd, FdPortConfig config)
-    : fd_(std::move(fd)),
-      config_(std::move(config)),
-      writer_(fd_.get(), failure_by_subject(config_.failure, config_.subject, config_.name),
-              config_.waits, config_.name),
-      gatherer_(writer_, config_.gather_capacity,
-                config_.now ? config_.now : OutputGatherer::Now(coarse_now)) {}
-
-FdPort::~FdPort() {
-  cancel();
-}
-
-void FdPort::write(std::string_view bytes) {
-  require_open();
-  gatherer_.write(bytes);
-}
-
-void FdPort::flush() {
-  require_open();
-  gatherer_.flush();
-}
-
-void FdPort::finish() {
-  require_open();
-  gatherer_.flush();
-  if (config_.drain) config_.drain(fd_.get(), writer_.waits());
-  // A file on a network file system may report a failed write only here.
-  const int error = fd_.close_reporting();
-  if (error != 0 && error != EINTR) {
-    const int number = error_number_for(error, config_.subject);
-    throw system_failure(number, error, "close", config_.name);
-  }
-}
-
-void FdPort::cancel() noexcept {
-  if (!fd_) return;
-  writer_.write_without_waiting(gatherer_.held());
-  gatherer_.drop();
-  fd_.reset();
-}
-
-void FdPort::require_open() const {
-  if (!fd_)
-    throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", config_.name);
-}
+FdPort::FdPort(UniqueFd fd, const FdPortConfig& config)
+    : GatheringPort(std::make_unique<FdSink>(std::move(fd), config), gather_settings(config)) {}
 
 }  // namespace tolvern

@@ -6,8 +6,8 @@
 
 #include "platform/error_numbers.h"
 #include "platform/fd_writer.h"
+#include "platform/gathering_port.h"
 #include "platform/output_gatherer.h"
-#include "platform/port.h"
 #include "platform/unique_fd.h"
 
 namespace tolvern {
@@ -17,35 +17,20 @@ struct FdPortConfig {
   Subject subject = Subject::DevicePort;
   // The failure for a write's or close's errno; empty: error_number_for(subject).
   FailureMapper failure;
-  // Run by finish() after the last flush, before the close (a serial queue).
+  // Run by finish() after the last flush, before the close (a serial queue,
+  // a network printer that is to close its side).
   std::function<void(int fd, const WaitSettings& waits)> drain;
   WaitSettings waits;
+  WriteCall call = WriteCall::Write;
   std::size_t gather_capacity = OutputGatherer::kDefaultCapacity;
   OutputGatherer::Now now;  // the gatherer's clock; empty: the steady clock
 };
 
 // A port on an open file descriptor: a file, a device, a FIFO, a socket.
 // Writes are gathered and handed to the descriptor in order.
-class FdPort final : public Port {
+class FdPort final : public GatheringPort {
  public:
-  FdPort(UniqueFd fd, FdPortConfig config);
-  ~FdPort() override;
-
-  FdPort(const FdPort&) = delete;
-  FdPort& operator=(const FdPort&) = delete;
-
-  void write(std::string_view bytes) override;
-  void flush() override;
-  void finish() override;
-  void cancel() noexcept override;
-
- private:
-  void require_open() const;
-
-  UniqueFd fd_;
-  FdPortConfig config_;
-  FdWriter writer_;
-  OutputGatherer gatherer_;
+  FdPort(UniqueFd fd, const FdPortConfig& config);
 };
 
 }  // namespace tolvern

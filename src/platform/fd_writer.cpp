@@ -1,6 +1,7 @@
 #include "platform/fd_writer.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,15 +15,20 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// poll() is woken by a signal at once; the slices only bound how late a
-// signal that came just before the poll is seen.
 constexpr milliseconds kPollSlice{100};
 // Some printer drivers say "ready" to poll() and still refuse the write;
 // this pause keeps such a wait from spinning.
 constexpr milliseconds kRetryPause{10};
 
-int poll_milliseconds(milliseconds duration) {
-  return static_cast<int>(std::clamp<milliseconds::rep>(duration.count(), 0, kPollSlice.count()));
+// Reads and drops what the peer has sent. Returns false once the peer has
+// closed its sending side.
+bool drop_incoming(int fd) {
+  char discard[4096];
+  for (;;) {
+    const ssize_t got = ::recv(fd, discard, sizeof discard, MSG_DONTWAIT);
+    if (got > 0) continue;
+    return got != 0;
+  }
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ StallWatch::StallWatch(const WaitSettings& settings, std::string_view what, std:
 
 milliseconds StallWatch::wait_budget() {
   throw_if_terminated();
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = settings_.now();
   if (!stalled_) {
     stalled_ = true;
     since_ = now;
@@ -53,14 +59,31 @@ void pause_for(milliseconds duration) {
   ::poll(nullptr, 0, static_cast<int>(std::max<milliseconds::rep>(duration.count(), 0)));
 }
 
-FdWriter::FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name)
-    : fd_(fd), failure_(std::move(failure)), waits_(std::move(waits)), name_(std::move(name)) {}
+int poll_slice(milliseconds budget) {
+  return static_cast<int>(std::clamp<milliseconds::rep>(budget.count(), 0, kPollSlice.count()));
+}
+
+FdWriter::FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name,
+                   WriteCall call)
+    : fd_(fd),
+      failure_(std::move(failure)),
+      waits_(std::move(waits)),
+      name_(std::move(name)),
+      call_(call),
+      peer_sending_(call == WriteCall::Send) {}
+
+ssize_t FdWriter::put(std::string_view bytes) const {
+  if (call_ == WriteCall::Send) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  return ::write(fd_, bytes.data(), bytes.size());
+}
 
 void FdWriter::write_all(std::string_view bytes) {
   StallWatch watch(waits_, "write", name_);
   bool room_reported = false;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = put(bytes);
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       watch.progress();
@@ -81,16 +104,19 @@ void FdWriter::write_all(std::string_view bytes) {
 void FdWriter::wait_for_room(StallWatch& watch, bool& room_reported) {
   const milliseconds budget = watch.wait_budget();
   if (room_reported) pause_for(std::min(budget, kRetryPause));
-  pollfd target{fd_, POLLOUT, 0};
-  const int ready = ::poll(&target, 1, poll_milliseconds(budget));
+  const short events = peer_sending_ ? POLLOUT | POLLIN : POLLOUT;
+  pollfd target{fd_, events, 0};
+  const int ready = ::poll(&target, 1, poll_slice(budget));
+  const bool incoming = ready > 0 && (target.revents & POLLIN) != 0;
+  if (incoming) peer_sending_ = drop_incoming(fd_);
   // A poll error or a hang-up shows in the next write, with its errno.
-  room_reported = ready > 0;
+  room_reported = ready > 0 && !incoming;
 }
 
 std::size_t FdWriter::write_without_waiting(std::string_view bytes) noexcept {
   std::size_t total = 0;
   while (total < bytes.size()) {
-    const ssize_t written = ::write(fd_, bytes.data() + total, bytes.size() - total);
+    const ssize_t written = put(bytes.substr(total));
     if (written > 0) {
       total += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {

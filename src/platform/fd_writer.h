@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -18,6 +20,8 @@ struct WaitSettings {
   static constexpr std::chrono::milliseconds kDefaultProgressTimeout{60'000};
   std::chrono::milliseconds progress_timeout = kDefaultProgressTimeout;
   std::function<void()> before_block;
+  // The clock the waits are timed by; tests put one of their own here.
+  std::function<Clock::time_point()> now = Clock::now;
 };
 
 // Watches one wait of a port that cannot go on (no room for bytes, no reader
@@ -49,15 +53,27 @@ class StallWatch {
 // Waits up to `duration`, returning early on a signal.
 void pause_for(std::chrono::milliseconds duration);
 
+// The timeout of one poll() within a wait of `budget`. poll() is woken by a
+// signal at once; the slices only bound how late a signal that came just
+// before the poll is seen.
+int poll_slice(std::chrono::milliseconds budget);
+
 // The errno of a failing system call on the port, as the failure to throw.
 using FailureMapper = std::function<SystemFailure(int sys_errno)>;
+
+// How bytes go to the descriptor: write(), or send() on a connection, with
+// no SIGPIPE when the peer has gone and whatever the peer sends read and
+// dropped while the writer waits (a printer that sends status bytes back
+// must not fill its own sending buffer and stall).
+enum class WriteCall { Write, Send };
 
 // The system write of a port: every byte handed to the file descriptor in
 // order, through partial writes and EINTR. A descriptor opened O_NONBLOCK
 // that has no room is waited on with poll(), within the progress timeout.
 class FdWriter final : public ByteSink {
  public:
-  FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name);
+  FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name,
+           WriteCall call = WriteCall::Write);
 
   void write_all(std::string_view bytes) override;
 
@@ -68,12 +84,15 @@ class FdWriter final : public ByteSink {
   const WaitSettings& waits() const { return waits_; }
 
  private:
+  ssize_t put(std::string_view bytes) const;
   void wait_for_room(StallWatch& watch, bool& room_reported);
 
   int fd_;
   FailureMapper failure_;
   WaitSettings waits_;
   std::string name_;
+  WriteCall call_;
+  bool peer_sending_;
 };
 
 }  // namespace tolvern

@@ -178,8 +178,12 @@ std::unique_ptr<Port> open_path(const PortTarget& target, const WaitSettings& wa
 SystemPortOpener::SystemPortOpener(milliseconds progress_timeout)
     : progress_timeout_(progress_timeout) {}
 
+SystemPortOpener::SystemPortOpener(milliseconds progress_timeout, PortNameContext names)
+    : progress_timeout_(progress_timeout), names_(std::move(names)) {}
+
 std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
-  const PortTarget target = resolve_port_name(request.name);
+  const PortTarget target =
+      names_ ? resolve_port_name(request.name, *names_) : resolve_port_name(request.name);
   const WaitSettings waits{progress_timeout_, request.before_block};
   switch (target.kind) {
     case PortKind::Path:

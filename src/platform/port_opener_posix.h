@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/fd_writer.h"
 #include "platform/port.h"
+#include "platform/port_names.h"
 
 namespace tolvern {
 
@@ -16,11 +18,15 @@ class SystemPortOpener final : public PortOpener {
   // fails as a device timeout (24).
   explicit SystemPortOpener(
       std::chrono::milliseconds progress_timeout = WaitSettings::kDefaultProgressTimeout);
+  // Names resolved in a given context (which devices exist) instead of this
+  // machine's.
+  SystemPortOpener(std::chrono::milliseconds progress_timeout, PortNameContext names);
 
   std::unique_ptr<Port> open(const PortRequest& request) override;
 
  private:
   std::chrono::milliseconds progress_timeout_;
+  std::optional<PortNameContext> names_;
 };
 
 }  // namespace tolvern

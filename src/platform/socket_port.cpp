@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/error_numbers.h"
-#include "platform/output_gatherer.h"
+#include "platform/fd_port.h"
 #include "platform/system_error.h"
 #include "platform/termination.h"
 #include "platform/unique_fd.h"
@@ -23,30 +23,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// poll() returns early on a signal; the slices only bound how late a signal
-// that came just before a poll is seen.
-constexpr milliseconds kPollSlice{100};
-
 bool is_port_number(std::string_view text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= 65535;
-}
-
-int poll_milliseconds(milliseconds budget) {
-  return static_cast<int>(std::clamp<milliseconds::rep>(budget.count(), 0, kPollSlice.count()));
-}
-
-// A printer that sends status bytes back must not fill its own sending
-// buffer and stall: whatever it sends is read and dropped. Returns false
-// once the printer has closed its sending side.
-bool drop_incoming(int fd) {
-  char discard[4096];
-  for (;;) {
-    const ssize_t got = ::recv(fd, discard, sizeof discard, MSG_DONTWAIT);
-    if (got > 0) continue;
-    return got != 0;
-  }
 }
 
 struct AddressListDeleter {
@@ -76,7 +56,7 @@ AddressList look_up(const SocketAddress& address, const std::string& name) {
 int wait_for_connection(int fd, StallWatch& watch) {
   for (bool first = true;; first = false) {
     pollfd target{fd, POLLOUT, 0};
-    const int ready = ::poll(&target, 1, first ? 0 : poll_milliseconds(watch.wait_budget()));
+    const int ready = ::poll(&target, 1, first ? 0 : poll_slice(watch.wait_budget()));
     if (ready <= 0) continue;  // a signal or the slice is over: the watch looks first
     int error = 0;
     socklen_t size = sizeof error;
@@ -89,7 +69,8 @@ int wait_for_connection(int fd, StallWatch& watch) {
 UniqueFd connect_to(const SocketAddress& address, const std::string& name,
                     const WaitSettings& waits, milliseconds timeout) {
   const AddressList list = look_up(address, name);
-  const WaitSettings connect_waits{timeout, waits.before_block};
+  WaitSettings connect_waits = waits;
+  connect_waits.progress_timeout = timeout;
   StallWatch watch(connect_waits, "connect", name, "no answer");
   int last_error = ECONNREFUSED;
   for (const addrinfo* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
@@ -114,167 +95,77 @@ UniqueFd connect_to(const SocketAddress& address, const std::string& name,
   throw system_failure(number, last_error, "connect", name);
 }
 
-// The system write of the port: send() without SIGPIPE, waiting for room
-// within the progress timeout.
-class SocketWriter final : public ByteSink {
- public:
-  SocketWriter(int fd, const WaitSettings& waits, const std::string& name)
-      : fd_(fd), waits_(waits), name_(name) {}
+// A connection that is no longer there was closed by the printer.
+SystemFailure socket_failure(int sys_errno, std::string_view what, const std::string& name) {
+  const int number = sys_errno == ENOTCONN ? error_number::kDeviceIoError
+                                           : error_number_for(sys_errno, Subject::NetworkPort);
+  return system_failure(number, sys_errno, what, name);
+}
 
-  void write_all(std::string_view bytes) override {
-    StallWatch watch(waits_, "write", name_);
-    while (!bytes.empty()) {
-      const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-        watch.progress();
-        continue;
-      }
-      const int error = sent < 0 ? errno : EAGAIN;
-      if (error == EINTR) {
-        throw_if_terminated();
-      } else if (error == EAGAIN || error == EWOULDBLOCK) {
-        wait_for_room(watch);
-      } else {
-        throw failure(error, "write");
-      }
+// The printer closes the connection once it has read the whole job. Until
+// then it may still hold bytes it has not acknowledged: those must make
+// progress within the progress timeout. Once it has acknowledged every
+// byte it has the job, and a printer that keeps the connection open is
+// left after the close timeout.
+void wait_for_close(int fd, const WaitSettings& waits, const std::string& name,
+                    milliseconds close_timeout) {
+  bool announced = false;
+  WaitSettings quiet = waits;
+  quiet.before_block = {};
+  StallWatch watch(quiet, "drain", name, "no bytes taken");
+  int last_queued = -1;
+  Clock::time_point all_taken_since{};
+  for (;;) {
+    char discard[4096];
+    const ssize_t got = ::recv(fd, discard, sizeof discard, MSG_DONTWAIT);
+    if (got == 0) return;
+    if (got > 0) continue;
+    if (errno == EINTR) {
+      throw_if_terminated();
+      continue;
     }
-  }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) throw socket_failure(errno, "drain", name);
 
-  // One pass that never waits; never throws.
-  void write_without_waiting(std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-      const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-      } else if (sent < 0 && errno == EINTR && pending_termination() == 0) {
-        continue;
-      } else {
-        return;
-      }
+    if (!announced && waits.before_block) waits.before_block();
+    announced = true;
+    int queued = 0;
+    if (::ioctl(fd, SIOCOUTQ, &queued) != 0) queued = 0;
+    milliseconds budget;
+    if (queued > 0) {
+      if (last_queued >= 0 && queued < last_queued) watch.progress();
+      last_queued = queued;
+      all_taken_since = {};
+      budget = watch.wait_budget();
+    } else {
+      throw_if_terminated();
+      const Clock::time_point now = waits.now();
+      if (all_taken_since == Clock::time_point{}) all_taken_since = now;
+      const auto waited = std::chrono::duration_cast<milliseconds>(now - all_taken_since);
+      if (waited >= close_timeout) return;
+      budget = close_timeout - waited;
     }
+    pollfd target{fd, POLLIN, 0};
+    ::poll(&target, 1, poll_slice(budget));
   }
+}
 
-  SystemFailure failure(int sys_errno, std::string_view what) const {
-    // A connection that is no longer there was closed by the printer.
-    const int number = sys_errno == ENOTCONN ? error_number::kDeviceIoError
-                                             : error_number_for(sys_errno, Subject::NetworkPort);
-    return system_failure(number, sys_errno, what, name_);
-  }
-
- private:
-  void wait_for_room(StallWatch& watch) {
-    const milliseconds budget = watch.wait_budget();
-    const short events = peer_sending_ ? POLLOUT | POLLIN : POLLOUT;
-    pollfd target{fd_, events, 0};
-    if (::poll(&target, 1, poll_milliseconds(budget)) > 0 && (target.revents & POLLIN) != 0) {
-      peer_sending_ = drop_incoming(fd_);
-    }
-    // An error or a hang-up shows in the next send, with its errno.
-  }
-
-  int fd_;
-  const WaitSettings& waits_;
-  const std::string& name_;
-  bool peer_sending_ = true;
-};
-
-class SocketPort final : public Port {
- public:
-  SocketPort(UniqueFd fd, std::string name, WaitSettings waits, SocketTimeouts timeouts)
-      : fd_(std::move(fd)),
-        name_(std::move(name)),
-        waits_(std::move(waits)),
-        timeouts_(timeouts),
-        writer_(fd_.get(), waits_, name_),
-        gatherer_(writer_) {}
-  ~SocketPort() override { cancel(); }
-
-  SocketPort(const SocketPort&) = delete;
-  SocketPort& operator=(const SocketPort&) = delete;
-
-  void write(std::string_view bytes) override {
-    require_open();
-    gatherer_.write(bytes);
-  }
-
-  void flush() override {
-    require_open();
-    gatherer_.flush();
-  }
-
-  void finish() override {
-    require_open();
-    gatherer_.flush();
-    if (::shutdown(fd_.get(), SHUT_WR) != 0) throw writer_.failure(errno, "shut down");
-    wait_for_close();
-    fd_.reset();
-  }
-
-  void cancel() noexcept override {
-    if (!fd_) return;
-    writer_.write_without_waiting(gatherer_.held());
-    gatherer_.drop();
-    fd_.reset();
-  }
-
- private:
-  void require_open() const {
-    if (!fd_) throw system_failure(error_number::kSystemErrorBase + EBADF, EBADF, "write", name_);
-  }
-
-  // The printer closes the connection once it has read the whole job. Until
-  // then it may still hold bytes it has not acknowledged: those must make
-  // progress within the progress timeout. Once it has acknowledged every
-  // byte it has the job, and a printer that keeps the connection open is
-  // left after the close timeout.
-  void wait_for_close() {
-    bool announced = false;
-    const WaitSettings quiet{waits_.progress_timeout, {}};
-    StallWatch watch(quiet, "drain", name_, "no bytes taken");
-    int last_queued = -1;
-    Clock::time_point all_taken_since{};
-    for (;;) {
-      char discard[4096];
-      const ssize_t got = ::recv(fd_.get(), discard, sizeof discard, MSG_DONTWAIT);
-      if (got == 0) return;
-      if (got > 0) continue;
-      if (errno == EINTR) {
-        throw_if_terminated();
-        continue;
-      }
-      if (errno != EAGAIN && errno != EWOULDBLOCK) throw writer_.failure(errno, "drain");
-
-      if (!announced && waits_.before_block) waits_.before_block();
-      announced = true;
-      int queued = 0;
-      if (::ioctl(fd_.get(), SIOCOUTQ, &queued) != 0) queued = 0;
-      milliseconds budget;
-      if (queued > 0) {
-        if (last_queued >= 0 && queued < last_queued) watch.progress();
-        last_queued = queued;
-        all_taken_since = {};
-        budget = watch.wait_budget();
-      } else {
-        throw_if_terminated();
-        const Clock::time_point now = Clock::now();
-        if (all_taken_since == Clock::time_point{}) all_taken_since = now;
-        const auto waited = std::chrono::duration_cast<milliseconds>(now - all_taken_since);
-        if (waited >= timeouts_.close) return;
-        budget = timeouts_.close - waited;
-      }
-      pollfd target{fd_.get(), POLLIN, 0};
-      ::poll(&target, 1, poll_milliseconds(budget));
-    }
-  }
-
-  UniqueFd fd_;
-  std::string name_;
-  WaitSettings waits_;
-  SocketTimeouts timeouts_;
-  SocketWriter writer_;
-  OutputGatherer gatherer_;
-};
+// Bytes go out with send(), so a printer that has gone away fails the write
+// instead of raising SIGPIPE. At the end the sending side is shut and the
+// printer's close is waited for.
+FdPortConfig socket_config(const std::string& name, const WaitSettings& waits,
+                           milliseconds close_timeout) {
+  FdPortConfig config;
+  config.name = name;
+  config.subject = Subject::NetworkPort;
+  config.failure = [name](int sys_errno) { return socket_failure(sys_errno, "write", name); };
+  config.drain = [name, close_timeout](int fd, const WaitSettings& port_waits) {
+    if (::shutdown(fd, SHUT_WR) != 0) throw socket_failure(errno, "shut down", name);
+    wait_for_close(fd, port_waits, name, close_timeout);
+  };
+  config.waits = waits;
+  config.call = WriteCall::Send;
+  return config;
+}
 
 }  // namespace
 
@@ -317,7 +208,7 @@ std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSetti
   }
   UniqueFd fd = connect_to(*parsed, name, waits, timeouts.connect);
   throw_if_terminated();
-  return std::make_unique<SocketPort>(std::move(fd), std::move(name), waits, timeouts);
+  return std::make_unique<FdPort>(std::move(fd), socket_config(name, waits, timeouts.close));
 }
 
 }  // namespace tolvern

@@ -96,6 +96,9 @@ TEST_F(Interactive, MissingFileGoesBackToTheFileFieldAndStartsOver) {
   EXPECT_EQ(h.run({}), 0);
   // The port was opened and the printer reset and set up once for each attempt.
   EXPECT_EQ(h.ports.log->opens, 2);
+  // The first attempt's port was finished before the second opened, not dropped.
+  EXPECT_EQ(h.ports.log->finishes, 2);
+  EXPECT_EQ(h.ports.log->cancels, 0);
   EXPECT_EQ(h.printed(), kDefaultJobStart + kDefaultJobStart + "hello\r\n" + kEndOfJob);
 }
 

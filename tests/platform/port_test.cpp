@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
+#include "support/failure_of.h"
 
 #include <climits>
 #include <csignal>
@@ -30,6 +31,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::all_byte_values;
+using testing::failure_of;
 using testing::path_exists;
 using testing::read_file;
 
@@ -209,10 +211,16 @@ TEST_F(Ports, AMissingDeviceIsNeverCreated) {
 }
 
 TEST_F(Ports, AnLptWithoutItsDeviceIsUnavailable) {
-  const PortTarget target = resolve_port_name("LPT4");
-  if (target.kind != PortKind::Unavailable) GTEST_SKIP() << "this machine has " << target.path;
-  EXPECT_EQ(open_failure("LPT4"), 68);
-  EXPECT_EQ(open_failure("lpt4:"), 68);
+  // Whatever this machine has: here no device exists at all.
+  SystemPortOpener no_devices(milliseconds(1'000),
+                              PortNameContext{false, [](const std::string&) { return false; }});
+  for (const std::string name : {"LPT4", "lpt4:", "PRN"}) {
+    const auto failure =
+        failure_of([&] { no_devices.open(PortRequest{name, "job.txt", {}}); });
+    ASSERT_TRUE(failure) << name;
+    EXPECT_EQ(failure->number, 68) << name;
+    EXPECT_NE(failure->detail.find("neither /dev/usb/lp"), std::string::npos) << failure->detail;
+  }
 }
 
 class Fifos : public Ports {
