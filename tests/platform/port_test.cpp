@@ -215,8 +215,7 @@ TEST_F(Ports, AnLptWithoutItsDeviceIsUnavailable) {
   SystemPortOpener no_devices(milliseconds(1'000),
                               PortNameContext{false, [](const std::string&) { return false; }});
   for (const std::string name : {"LPT4", "lpt4:", "PRN"}) {
-    const auto failure =
-        failure_of([&] { no_devices.open(PortRequest{name, "job.txt", {}}); });
+    const auto failure = failure_of([&] { no_devices.open(PortRequest{name, "job.txt", {}}); });
     ASSERT_TRUE(failure) << name;
     EXPECT_EQ(failure->number, 68) << name;
     EXPECT_NE(failure->detail.find("neither /dev/usb/lp"), std::string::npos) << failure->detail;

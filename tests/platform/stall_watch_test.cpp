@@ -99,9 +99,8 @@ TEST(FdPortStall, AFullPipeFailsTheWriteWhenTheMinuteIsOver) {
   FdPortConfig config;
   config.name = "pipe";
   config.waits.now = [&] {
-    const auto at = reads < static_cast<int>(times.size())
-                        ? times[static_cast<std::size_t>(reads)]
-                        : milliseconds(60'000) * reads;
+    const auto at = reads < static_cast<int>(times.size()) ? times[static_cast<std::size_t>(reads)]
+                                                           : milliseconds(60'000) * reads;
     ++reads;
     return Clock::time_point{} + at;
   };
