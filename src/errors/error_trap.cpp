@@ -3,14 +3,10 @@
 #include "base/status_numbers.h"
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
-#include "screen/window_kit.h"
+#include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
-
-// Row 20, the full width, black on light grey, single lines, drawn at once.
-const WindowSpec kErrorWindow{
-    20, 1, 3, 80, color_attribute(0, 7), color_attribute(0, 7), 1, color_attribute(0, 0), 0, 0};
 
 bool names_the_file(int number) {
   return number == error_number::kFileNotFound || number == error_number::kPathNotFound ||

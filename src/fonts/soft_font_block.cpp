@@ -10,15 +10,12 @@
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
 #include "platform/termination.h"
-#include "screen/window_kit.h"
+#include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
 
-// Light grey on black with double vertical lines and a right shadow; its one
-// interior row is screen row 21, columns 6 to 73.
-const WindowSpec kSoftFontWindow{
-    20, 5, 3, 70, color_attribute(7, 0), color_attribute(7, 0), 4, color_attribute(0, 7), 2, 1};
+// The soft-font window's interior row, screen row 21, columns 6 to 73.
 constexpr std::size_t kInteriorColumns = 68;
 
 // What the printer gets in place of a complete block: SI, back to the primary font.

@@ -4,17 +4,10 @@
 #include "base/status_numbers.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
-#include "screen/window_kit.h"
+#include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
-
-// Black on light grey with a light grey frame, double vertical lines.
-const WindowSpec kNotFoundWindow{
-    20, 5, 3, 70, color_attribute(0, 7), color_attribute(7, 0), 4, color_attribute(0, 7), 2, 1};
-// Light grey on black, under the title, with a left shadow of blocks.
-const WindowSpec kPrintingWindow{
-    3, 25, 3, 30, color_attribute(7, 0), color_attribute(7, 0), 4, color_attribute(0, 7), 3, 1};
 
 constexpr std::string_view kResetSequence =
     "\x1b*c0F\x1b"

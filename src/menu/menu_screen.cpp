@@ -4,14 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "screen/window_kit.h"
+#include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
-
-// White on cyan, double horizontal lines, a right shadow; it grows open.
-const WindowSpec kMenuWindow{
-    5, 13, 18, 55, color_attribute(15, 3), color_attribute(15, 3), 3, color_attribute(0, 8), 2, 1};
 
 struct MenuLine {
   int row;

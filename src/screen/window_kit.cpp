@@ -28,11 +28,8 @@ Rect interior_rect(const WindowSpec& spec) {
   return Rect{outer.top + 1, outer.left + 1, outer.bottom - 1, outer.right - 1};
 }
 
-constexpr int kRightShadow = 2;
-constexpr int kLeftShadow = 3;
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint8_t kBlank = ' ';
-constexpr int kGrowingEffect = 1;
 
 // The shadow's cells as two rectangles that never overlap each other or the
 // window, so saving them saves every covered cell once.
@@ -40,34 +37,36 @@ std::array<Rect, 2> shadow_rects(const WindowSpec& spec) {
   const Rect w = outer_rect(spec);
   const Rect none{1, 1, 0, 0};
   switch (spec.shadow_kind) {
-    case kRightShadow:
+    case ShadowKind::Right:
       return {Rect{w.top + 1, w.right + 1, w.bottom, w.right + 2},
               Rect{w.bottom + 1, w.left + 2, w.bottom + 1, w.right + 2}};
-    case kLeftShadow:
+    case ShadowKind::Left:
       // The left columns run down into the row below, which then starts
       // where they end.
       return {Rect{w.top + 1, w.left - 2, w.bottom + 1, w.left - 1},
               Rect{w.bottom + 1, w.left, w.bottom + 1, w.right - 3}};
-    default:
-      return {none, none};
+    case ShadowKind::None:
+      break;
   }
+  return {none, none};
 }
 
 struct FrameChars {
   std::uint8_t top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
 };
 
-FrameChars frame_chars(int style) {
+FrameChars frame_chars(FrameStyle style) {
   switch (style) {
-    case 2:
-      return {201, 187, 200, 188, 186, 205};  // double lines
-    case 3:
-      return {213, 184, 212, 190, 179, 205};  // double horizontal lines
-    case 4:
-      return {214, 183, 211, 189, 186, 196};  // double vertical lines
-    default:
-      return {218, 191, 192, 217, 179, 196};  // single lines, style 1 and unknown styles
+    case FrameStyle::Double:
+      return {201, 187, 200, 188, 186, 205};
+    case FrameStyle::DoubleHorizontal:
+      return {213, 184, 212, 190, 179, 205};
+    case FrameStyle::DoubleVertical:
+      return {214, 183, 211, 189, 186, 196};
+    case FrameStyle::Single:
+      break;
   }
+  return {218, 191, 192, 217, 179, 196};
 }
 
 std::uint8_t frame_char(const FrameChars& f, const Rect& box, int row, int column) {
@@ -103,7 +102,7 @@ void draw_shadow(CellScreen& screen, const WindowSpec& spec) {
     for (int row = visible.top; row <= visible.bottom; ++row) {
       for (int column = visible.left; column <= visible.right; ++column) {
         const std::uint8_t ch =
-            spec.shadow_kind == kLeftShadow ? kFullBlock : screen.at(row, column).ch;
+            spec.shadow_kind == ShadowKind::Left ? kFullBlock : screen.at(row, column).ch;
         screen.put(row, column, Cell{ch, spec.shadow_attr});
       }
     }
@@ -145,7 +144,7 @@ std::vector<WindowKit::SavedCell> WindowKit::covered_cells(const WindowSpec& spe
 
 void WindowKit::open_window(const WindowSpec& spec) {
   stack_.push_back(Saved{spec, covered_cells(spec), screen_.cursor, text_attr_});
-  if (spec.opening_effect == kGrowingEffect) {
+  if (spec.opening_effect == OpeningEffect::Grow) {
     grow(spec);
   } else {
     draw_box(screen_, spec, outer_rect(spec));

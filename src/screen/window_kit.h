@@ -18,6 +18,25 @@ constexpr std::uint8_t color_attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
+// The frame's lines; the numbers are the styles a window is described by.
+enum class FrameStyle {
+  Single = 1,
+  Double = 2,
+  DoubleHorizontal = 3,  // double lines across, single lines down
+  DoubleVertical = 4,    // single lines across, double lines down
+};
+
+enum class ShadowKind {
+  None = 0,
+  Right = 2,  // right and below: the cells keep their characters, take the shadow attribute
+  Left = 3,   // left and below, in full blocks
+};
+
+enum class OpeningEffect {
+  None = 0,
+  Grow = 1,  // grows from a 3x3 box about the centre
+};
+
 struct WindowSpec {
   int row = 1;  // top left frame corner
   int column = 1;
@@ -25,10 +44,10 @@ struct WindowSpec {
   int columns = 3;
   std::uint8_t interior_attr = 7;
   std::uint8_t frame_attr = 7;
-  int frame_style = 1;  // 1 single, 3 double horizontal, 4 double vertical
+  FrameStyle frame_style = FrameStyle::Single;
   std::uint8_t shadow_attr = 0;
-  int shadow_kind = 0;     // 0 none, 2 right (attribute only), 3 left (full blocks)
-  int opening_effect = 0;  // 1 grows from a 3x3 box about the centre
+  ShadowKind shadow_kind = ShadowKind::None;
+  OpeningEffect opening_effect = OpeningEffect::None;
 };
 
 // The window stack over the cell screen. All drawing follows the kit's rules:
@@ -44,8 +63,7 @@ class WindowKit {
   explicit WindowKit(StepShown step_shown = {});
 
   // The window and its shadow may reach past the screen's edge: what falls
-  // outside is neither drawn nor saved. A frame style other than 1, 3 and 4
-  // draws single lines, except 2, double lines.
+  // outside is neither drawn nor saved.
   void open_window(const WindowSpec& spec);
   // Restores the covered cells, the cursor position and the text attribute
   // from before the opening; does nothing when no window is open.

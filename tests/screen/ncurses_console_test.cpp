@@ -282,14 +282,12 @@ TEST_F(NcursesConsoleTest, OpeningEffectIsShownStepByStep) {
     ++steps;
     show(screen);
   });
-  WindowSpec spec;
-  spec.row = 5;
-  spec.column = 13;
-  spec.rows = 18;
-  spec.columns = 55;
-  spec.frame_style = 3;
-  spec.opening_effect = 1;
-  windows.open_window(spec);
+  windows.open_window(WindowSpec{.row = 5,
+                                 .column = 13,
+                                 .rows = 18,
+                                 .columns = 55,
+                                 .frame_style = FrameStyle::DoubleHorizontal,
+                                 .opening_effect = OpeningEffect::Grow});
   EXPECT_GT(steps, 1);
   EXPECT_TRUE(terminal.wait_for("\xE2\x95\x92"));  // ╒ was shown before the kit returned
   EXPECT_TRUE(console.animates());
@@ -314,7 +312,7 @@ TEST_F(NcursesConsoleTest, OutsideUtf8FramesUseTheTerminalsLineDrawingSet) {
                  7);
     console.present(screen);
     ASSERT_TRUE(terminal.wait_for("\033(0"));  // the line-drawing set chosen
-    ASSERT_TRUE(terminal.wait_for("lqk"));      // and the reader thread has the frame
+    ASSERT_TRUE(terminal.wait_for("lqk"));     // and the reader thread has the frame
   }
   const std::string written = terminal.written();
   for (const char c : written) {

@@ -13,43 +13,37 @@ namespace {
 
 using namespace tolvern;
 
-WindowSpec demo_window() {
-  WindowSpec spec;
-  spec.row = 5;
-  spec.column = 13;
-  spec.rows = 8;
-  spec.columns = 55;
-  spec.interior_attr = spec.frame_attr = color_attribute(15, 3);
-  spec.frame_style = 3;
-  spec.shadow_attr = color_attribute(0, 8);
-  spec.shadow_kind = 2;
-  spec.opening_effect = 1;
-  return spec;
-}
+constexpr WindowSpec kDemoWindow{.row = 5,
+                                 .column = 13,
+                                 .rows = 8,
+                                 .columns = 55,
+                                 .interior_attr = color_attribute(15, 3),
+                                 .frame_attr = color_attribute(15, 3),
+                                 .frame_style = FrameStyle::DoubleHorizontal,
+                                 .shadow_attr = color_attribute(0, 8),
+                                 .shadow_kind = ShadowKind::Right,
+                                 .opening_effect = OpeningEffect::Grow};
 
-WindowSpec key_window() {
-  WindowSpec spec;
-  spec.row = 16;
-  spec.column = 30;
-  spec.rows = 3;
-  spec.columns = 20;
-  spec.interior_attr = spec.frame_attr = color_attribute(7, 0);
-  spec.frame_style = 4;
-  spec.shadow_attr = color_attribute(0, 7);
-  spec.shadow_kind = 3;
-  spec.opening_effect = 1;
-  return spec;
-}
+constexpr WindowSpec kKeyWindow{.row = 16,
+                                .column = 30,
+                                .rows = 3,
+                                .columns = 20,
+                                .interior_attr = color_attribute(7, 0),
+                                .frame_attr = color_attribute(7, 0),
+                                .frame_style = FrameStyle::DoubleVertical,
+                                .shadow_attr = color_attribute(0, 7),
+                                .shadow_kind = ShadowKind::Left,
+                                .opening_effect = OpeningEffect::Grow};
 
 int run() {
   NcursesConsole console;
   WindowKit windows(console.animation_step());
   windows.clear_screen();
   windows.print_at(1, 1, "SCREEN DEMO");
-  windows.open_window(demo_window());
+  windows.open_window(kDemoWindow);
   windows.window_print(2, 2, "Glyphs: \x01\x03\x0D\x1B\x7F\x82\xB0\xB1\xB2\xDB\xE0\xFB");
   windows.window_print_centered(4, "Press keys, Esc ends");
-  windows.open_window(key_window());
+  windows.open_window(kKeyWindow);
   std::string keys;
   for (;;) {
     const int key = console.wait_key(windows.screen());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/window_specs.h"
 #include "screen_test_support.h"
 
 namespace tolvern {
@@ -20,48 +21,25 @@ using testing::patterned_screen;
 using testing::Position;
 using testing::positions_in;
 
-WindowSpec window(int row, int column, int rows, int columns, int shadow_kind = 0, int effect = 0,
-                  int frame_style = 1) {
-  WindowSpec spec;
-  spec.row = row;
-  spec.column = column;
-  spec.rows = rows;
-  spec.columns = columns;
-  spec.interior_attr = 0x1F;
-  spec.frame_attr = 0x2E;
-  spec.frame_style = frame_style;
-  spec.shadow_attr = 0x08;
-  spec.shadow_kind = shadow_kind;
-  spec.opening_effect = effect;
-  return spec;
+WindowSpec window(int row, int column, int rows, int columns,
+                  ShadowKind shadow_kind = ShadowKind::None,
+                  OpeningEffect effect = OpeningEffect::None,
+                  FrameStyle frame_style = FrameStyle::Single) {
+  return WindowSpec{.row = row,
+                    .column = column,
+                    .rows = rows,
+                    .columns = columns,
+                    .interior_attr = 0x1F,
+                    .frame_attr = 0x2E,
+                    .frame_style = frame_style,
+                    .shadow_attr = 0x08,
+                    .shadow_kind = shadow_kind,
+                    .opening_effect = effect};
 }
 
-// The program's own windows.
-WindowSpec menu_window() {
-  WindowSpec spec = window(5, 13, 18, 55, 2, 1, 3);
-  spec.interior_attr = spec.frame_attr = color_attribute(15, 3);
-  spec.shadow_attr = color_attribute(0, 8);
-  return spec;
-}
-WindowSpec not_found_window() {
-  WindowSpec spec = window(20, 5, 3, 70, 2, 1, 4);
-  spec.interior_attr = color_attribute(0, 7);
-  spec.frame_attr = color_attribute(7, 0);
-  spec.shadow_attr = color_attribute(0, 7);
-  return spec;
-}
-WindowSpec printing_window() {
-  WindowSpec spec = window(3, 25, 3, 30, 3, 1, 4);
-  spec.interior_attr = spec.frame_attr = color_attribute(7, 0);
-  spec.shadow_attr = color_attribute(0, 7);
-  return spec;
-}
-WindowSpec error_window() {
-  WindowSpec spec = window(20, 1, 3, 80, 0, 0, 1);
-  spec.interior_attr = spec.frame_attr = color_attribute(0, 7);
-  spec.shadow_attr = color_attribute(0, 0);
-  return spec;
-}
+constexpr ShadowKind kRight = ShadowKind::Right;
+constexpr ShadowKind kLeft = ShadowKind::Left;
+constexpr OpeningEffect kGrow = OpeningEffect::Grow;
 
 std::string text_at(const CellScreen& screen, int row, int column, int count) {
   std::string text;
@@ -105,31 +83,33 @@ TEST(ColorAttribute, ForegroundPlusSixteenTimesBackgroundWithBlink) {
 // --- frames ---
 
 struct FrameCase {
-  int style;
+  FrameStyle style;
   int top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
 };
 
 TEST_F(WindowKitTest, EachFrameStyleDrawsItsCornersAndEdges) {
   const FrameCase cases[] = {
-      {1, 218, 191, 192, 217, 179, 196},
-      {3, 213, 184, 212, 190, 179, 205},
-      {4, 214, 183, 211, 189, 186, 196},
+      {FrameStyle::Single, 218, 191, 192, 217, 179, 196},
+      {FrameStyle::Double, 201, 187, 200, 188, 186, 205},
+      {FrameStyle::DoubleHorizontal, 213, 184, 212, 190, 179, 205},
+      {FrameStyle::DoubleVertical, 214, 183, 211, 189, 186, 196},
   };
   for (const FrameCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
     WindowKit windows;
-    windows.open_window(window(5, 10, 6, 20, 0, 0, c.style));
+    windows.open_window(window(5, 10, 6, 20, ShadowKind::None, OpeningEffect::None, c.style));
     const CellScreen& s = windows.screen();
-    EXPECT_EQ(s.at(5, 10).ch, c.top_left) << c.style;
-    EXPECT_EQ(s.at(5, 29).ch, c.top_right) << c.style;
-    EXPECT_EQ(s.at(10, 10).ch, c.bottom_left) << c.style;
-    EXPECT_EQ(s.at(10, 29).ch, c.bottom_right) << c.style;
+    EXPECT_EQ(s.at(5, 10).ch, c.top_left);
+    EXPECT_EQ(s.at(5, 29).ch, c.top_right);
+    EXPECT_EQ(s.at(10, 10).ch, c.bottom_left);
+    EXPECT_EQ(s.at(10, 29).ch, c.bottom_right);
     for (int row = 6; row <= 9; ++row) {
-      EXPECT_EQ(s.at(row, 10).ch, c.vertical) << c.style << " row " << row;
-      EXPECT_EQ(s.at(row, 29).ch, c.vertical) << c.style << " row " << row;
+      EXPECT_EQ(s.at(row, 10).ch, c.vertical) << "row " << row;
+      EXPECT_EQ(s.at(row, 29).ch, c.vertical) << "row " << row;
     }
     for (int column = 11; column <= 28; ++column) {
-      EXPECT_EQ(s.at(5, column).ch, c.horizontal) << c.style << " column " << column;
-      EXPECT_EQ(s.at(10, column).ch, c.horizontal) << c.style << " column " << column;
+      EXPECT_EQ(s.at(5, column).ch, c.horizontal) << "column " << column;
+      EXPECT_EQ(s.at(10, column).ch, c.horizontal) << "column " << column;
     }
   }
 }
@@ -170,34 +150,36 @@ std::vector<ShadowCase> shadow_cases() {
   return {
       // Window rows 5-10, columns 10-29. Right: columns 30-31 from row 6 to
       // 10, and row 11 from column 12 to 31.
-      {"right", window(5, 10, 6, 20, 2), {{6, 30, 10, 31}, {11, 12, 11, 31}}},
+      {"right", window(5, 10, 6, 20, kRight), {{6, 30, 10, 31}, {11, 12, 11, 31}}},
       // Left: columns 8-9 from row 6 to 11, and row 11 from column 8 to 26.
-      {"left", window(5, 10, 6, 20, 3), {{6, 8, 11, 9}, {11, 8, 11, 26}}},
+      {"left", window(5, 10, 6, 20, kLeft), {{6, 8, 11, 9}, {11, 8, 11, 26}}},
       // The program's windows.
-      {"menu", menu_window(), {{6, 68, 22, 69}, {23, 15, 23, 69}}},
-      {"not found", not_found_window(), {{21, 75, 22, 76}, {23, 7, 23, 76}}},
-      {"printing", printing_window(), {{4, 23, 6, 24}, {6, 23, 6, 51}}},
-      {"error", error_window(), {}},
+      {"menu", kMenuWindow, {{6, 68, 22, 69}, {23, 15, 23, 69}}},
+      {"not found", kNotFoundWindow, {{21, 75, 22, 76}, {23, 7, 23, 76}}},
+      {"printing", kPrintingWindow, {{4, 23, 6, 24}, {6, 23, 6, 51}}},
+      {"error", kErrorWindow, {}},
       // Past the screen's edges: only what lies on the screen.
       {"right, past the last column",
-       window(20, 66, 4, 14, 2),
+       window(20, 66, 4, 14, kRight),
        {{21, 80, 23, 81}, {24, 68, 24, 81}}},
-      {"right, past the corner", window(22, 70, 5, 15, 2), {{23, 85, 26, 86}, {27, 72, 27, 86}}},
+      {"right, past the corner",
+       window(22, 70, 5, 15, kRight),
+       {{23, 85, 26, 86}, {27, 72, 27, 86}}},
       {"right, in the last columns",
-       window(10, 70, 4, 11, 2),
+       window(10, 70, 4, 11, kRight),
        {{11, 81, 13, 82}, {14, 72, 14, 82}}},
-      {"right, last row", window(22, 5, 4, 10, 2), {{23, 15, 25, 16}, {26, 7, 26, 16}}},
-      {"left, at column 1", window(20, 1, 5, 12, 3), {{21, -1, 25, 0}, {25, -1, 25, 9}}},
-      {"left, at column 2", window(3, 2, 4, 12, 3), {{4, 0, 7, 1}, {7, 0, 7, 10}}},
+      {"right, last row", window(22, 5, 4, 10, kRight), {{23, 15, 25, 16}, {26, 7, 26, 16}}},
+      {"left, at column 1", window(20, 1, 5, 12, kLeft), {{21, -1, 25, 0}, {25, -1, 25, 9}}},
+      {"left, at column 2", window(3, 2, 4, 12, kLeft), {{4, 0, 7, 1}, {7, 0, 7, 10}}},
       {"left, row below off the screen",
-       window(21, 30, 5, 10, 3),
+       window(21, 30, 5, 10, kLeft),
        {{22, 28, 26, 29}, {26, 28, 26, 36}}},
   };
 }
 
 TEST_F(WindowKitTest, RightShadowKeepsCharactersAndGivesThemTheShadowAttribute) {
   for (const ShadowCase& c : shadow_cases()) {
-    if (c.spec.shadow_kind != 2) continue;
+    if (c.spec.shadow_kind != kRight) continue;
     WindowKit windows;
     windows.screen() = patterned_screen();
     const CellScreen before = windows.screen();
@@ -212,7 +194,7 @@ TEST_F(WindowKitTest, RightShadowKeepsCharactersAndGivesThemTheShadowAttribute) 
 
 TEST_F(WindowKitTest, LeftShadowIsFullBlocksInTheShadowAttribute) {
   for (const ShadowCase& c : shadow_cases()) {
-    if (c.spec.shadow_kind != 3) continue;
+    if (c.spec.shadow_kind != kLeft) continue;
     WindowKit windows;
     windows.screen() = patterned_screen();
     windows.open_window(c.spec);
@@ -238,7 +220,7 @@ TEST_F(WindowKitTest, OpeningChangesOnlyTheWindowAndItsShadow) {
 
 TEST_F(WindowKitTest, ClosingRestoresTheScreenExactlyWhereverTheWindowLies) {
   for (const ShadowCase& c : shadow_cases()) {
-    for (const int effect : {0, 1}) {
+    for (const OpeningEffect effect : {OpeningEffect::None, kGrow}) {
       WindowKit windows;
       windows.screen() = patterned_screen();
       windows.screen().cursor = Cursor{3, 4, CursorShape::Block, true};
@@ -247,15 +229,15 @@ TEST_F(WindowKitTest, ClosingRestoresTheScreenExactlyWhereverTheWindowLies) {
       spec.opening_effect = effect;
       windows.open_window(spec);
       windows.close_window();
-      EXPECT_EQ(windows.screen(), before)
-          << c.name << ", effect " << effect << ": " << difference(before, windows.screen());
+      EXPECT_EQ(windows.screen(), before) << c.name << ", effect " << static_cast<int>(effect)
+                                          << ": " << difference(before, windows.screen());
     }
   }
 }
 
 TEST_F(WindowKitTest, WindowAtTheBottomRightCornerDrawsWhatFitsAndNoMore) {
   const CellScreen before = kit.screen();
-  kit.open_window(window(23, 70, 5, 15, 2, 1, 3));
+  kit.open_window(window(23, 70, 5, 15, kRight, kGrow, FrameStyle::DoubleHorizontal));
   EXPECT_EQ(kit.screen().at(23, 70).ch, 213);
   EXPECT_EQ(kit.screen().at(23, 80).ch, 205);  // the top edge, cut at the screen's edge
   EXPECT_EQ(kit.screen().at(25, 70).ch, 179);
@@ -270,8 +252,8 @@ TEST_F(WindowKitTest, WindowAtTheBottomRightCornerDrawsWhatFitsAndNoMore) {
 
 TEST_F(WindowKitTest, CloseRestoresScreenCursorAndTextAttributeOfTheWindowBeneath) {
   const CellScreen bare = kit.screen();
-  const WindowSpec lower = window(4, 6, 10, 40, 2, 1, 3);
-  WindowSpec upper = window(8, 20, 8, 50, 3, 0, 4);
+  const WindowSpec lower = window(4, 6, 10, 40, kRight, kGrow, FrameStyle::DoubleHorizontal);
+  WindowSpec upper = window(8, 20, 8, 50, kLeft, OpeningEffect::None, FrameStyle::DoubleVertical);
   upper.interior_attr = 0x4F;
   kit.open_window(lower);
   kit.window_print(2, 2, "in the lower window");
@@ -290,7 +272,7 @@ TEST_F(WindowKitTest, CloseRestoresScreenCursorAndTextAttributeOfTheWindowBeneat
 }
 
 TEST_F(WindowKitTest, CloseRestoresOnlyTheCellsTheWindowAndShadowCovered) {
-  kit.open_window(window(5, 10, 6, 20, 2));  // columns 10-31 with the shadow
+  kit.open_window(window(5, 10, 6, 20, kRight));  // columns 10-31 with the shadow
   // Row 1 of the interior is screen row 6; the text runs over the frame, the
   // shadow and on to columns the window never covered.
   kit.window_print(1, 15, "0123456789");  // columns 25 to 34
@@ -308,13 +290,15 @@ TEST_F(WindowKitTest, CloseRestoresOnlyTheCellsTheWindowAndShadowCovered) {
 
 TEST_F(WindowKitTest, ThirtyWindowsOpenAndCloseBackToTheFirstScreen) {
   const CellScreen first = kit.screen();
-  constexpr int kFrameStyles[] = {1, 3, 4};
-  constexpr int kShadowKinds[] = {0, 2, 3};
+  constexpr FrameStyle kFrameStyles[] = {FrameStyle::Single, FrameStyle::DoubleHorizontal,
+                                         FrameStyle::DoubleVertical};
+  constexpr ShadowKind kShadowKinds[] = {ShadowKind::None, kRight, kLeft};
+  constexpr OpeningEffect kEffects[] = {OpeningEffect::None, kGrow};
   std::vector<CellScreen> before_each;
   for (int i = 0; i < 30; ++i) {
     // Spread over the screen, some reaching past its edges.
     WindowSpec spec = window(1 + (i * 7) % 24, 1 + (i * 13) % 78, 3 + i % 9, 5 + (i * 11) % 60,
-                             kShadowKinds[i % 3], i % 2, kFrameStyles[(i / 3) % 3]);
+                             kShadowKinds[i % 3], kEffects[i % 2], kFrameStyles[(i / 3) % 3]);
     spec.interior_attr = static_cast<std::uint8_t>(i * 8 + 1);
     before_each.push_back(kit.screen());
     kit.open_window(spec);
@@ -355,13 +339,13 @@ struct CenteredCase {
 
 TEST_F(WindowKitTest, CenteredTextStartsAtLeftFramePlusHalfWidthMinusHalfLength) {
   const CenteredCase cases[] = {
-      {window(20, 5, 3, 70), std::string(25, 'x'), 28},  // 5 + 35 - 12
-      {window(20, 5, 3, 70), std::string(24, 'x'), 28},
-      {window(20, 5, 3, 70), std::string(26, 'x'), 27},
-      {window(20, 5, 3, 70), "A", 40},
-      {window(3, 25, 3, 30), "PRINTING LINE # 1", 32},                  // 25 + 15 - 8
-      {window(5, 13, 18, 55), "Printer Initialization Menu", 27},       // 13 + 27 - 13
-      {window(20, 1, 3, 80), "PRINTER ERROR -- PLEASE TRY AGAIN", 25},  // 1 + 40 - 16
+      {kNotFoundWindow, std::string(25, 'x'), 28},  // 5 + 35 - 12
+      {kNotFoundWindow, std::string(24, 'x'), 28},
+      {kNotFoundWindow, std::string(26, 'x'), 27},
+      {kNotFoundWindow, "A", 40},
+      {kPrintingWindow, "PRINTING LINE # 1", 32},               // 25 + 15 - 8
+      {kMenuWindow, "Printer Initialization Menu", 27},         // 13 + 27 - 13
+      {kErrorWindow, "PRINTER ERROR -- PLEASE TRY AGAIN", 25},  // 1 + 40 - 16
   };
   for (const CenteredCase& c : cases) {
     WindowKit windows;
@@ -402,7 +386,7 @@ TEST_F(WindowKitTest, PrintingMovesNoCursor) {
 }
 
 TEST_F(WindowKitTest, ClearWindowBlanksTheInteriorOnly) {
-  kit.open_window(window(5, 10, 6, 20, 2));
+  kit.open_window(window(5, 10, 6, 20, kRight));
   const CellScreen opened = kit.screen();
   const std::string text = "some text that runs over the frame";
   kit.window_print(1, 1, text);  // row 6 from column 11; the interior ends at 28
@@ -481,19 +465,27 @@ Area bounds(const std::set<Position>& positions) {
 
 TEST(OpeningEffect, GivesTheSameScreenAsDrawingAtOnce) {
   const WindowSpec specs[] = {
-      menu_window(),        not_found_window(),       printing_window(),
-      error_window(),       window(5, 10, 6, 20, 2),  window(5, 10, 7, 21, 3),
-      window(1, 1, 25, 80), window(23, 70, 5, 15, 2), window(2, 2, 3, 3),
-      window(10, 10, 2, 2), window(10, 10, 1, 1),     window(4, 60, 20, 40, 3),
+      kMenuWindow,
+      kNotFoundWindow,
+      kPrintingWindow,
+      kErrorWindow,
+      window(5, 10, 6, 20, kRight),
+      window(5, 10, 7, 21, kLeft),
+      window(1, 1, 25, 80),
+      window(23, 70, 5, 15, kRight),
+      window(2, 2, 3, 3),
+      window(10, 10, 2, 2),
+      window(10, 10, 1, 1),
+      window(4, 60, 20, 40, kLeft),
   };
   for (WindowSpec spec : specs) {
     StepRecorder recorder;
     WindowKit growing(recorder.callback());
     WindowKit at_once;
     growing.screen() = at_once.screen() = patterned_screen();
-    spec.opening_effect = 1;
+    spec.opening_effect = kGrow;
     growing.open_window(spec);
-    spec.opening_effect = 0;
+    spec.opening_effect = OpeningEffect::None;
     at_once.open_window(spec);
     EXPECT_EQ(growing.screen(), at_once.screen())
         << spec.row << "," << spec.column << " " << spec.rows << "x" << spec.columns << ": "
@@ -506,7 +498,7 @@ TEST(OpeningEffect, GrowsFromAThreeByThreeBoxByOneRowAndUpToThreeColumnsPerStep)
   WindowKit windows(recorder.callback());
   windows.screen() = patterned_screen();
   const CellScreen before = windows.screen();
-  const WindowSpec menu = menu_window();  // rows 5-22, columns 13-67
+  const WindowSpec menu = kMenuWindow;  // rows 5-22, columns 13-67
   windows.open_window(menu);
 
   ASSERT_GT(recorder.steps.size(), 1u);
@@ -538,13 +530,12 @@ TEST(OpeningEffect, GrowsFromAThreeByThreeBoxByOneRowAndUpToThreeColumnsPerStep)
   EXPECT_EQ(last.right, 67);
 }
 
-TEST(OpeningEffect, OtherEffectsDrawAtOnce) {
-  for (const int effect : {0, 2, 5, -1}) {
-    StepRecorder recorder;
-    WindowKit windows(recorder.callback());
-    windows.open_window(window(5, 10, 10, 40, 2, effect));
-    EXPECT_TRUE(recorder.steps.empty()) << effect;
-  }
+TEST(OpeningEffect, WithoutTheEffectTheWindowIsDrawnAtOnce) {
+  StepRecorder recorder;
+  WindowKit windows(recorder.callback());
+  windows.open_window(window(5, 10, 10, 40, kRight, OpeningEffect::None));
+  EXPECT_TRUE(recorder.steps.empty());
+  EXPECT_EQ(windows.screen().at(5, 10).ch, 218);
 }
 
 }  // namespace
