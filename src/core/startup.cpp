@@ -24,8 +24,6 @@ int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, S
     find_job_setting(word.name)->apply(run.settings, word.value);
   }
   draw_title_screen(run.windows());
-  // The field editor's cursor shapes depend on the kind of screen.
-  run.editor.monochrome = run.console().monochrome();
   return run_main_sequence(run, command_line);
 }
 

@@ -4,58 +4,22 @@
 #include <string_view>
 
 #include "errors/run_error.h"
+#include "menu/menu_fields.h"
 #include "menu/setup_sequence.h"
 #include "screen/console.h"
 #include "screen/input_field.h"
-#include "screen/window_kit.h"
 
 namespace tolvern {
 namespace {
 
-using namespace std::string_literals;
-
 enum class Step { Paper, Lines, Check, Page, Orientation, Copies, File, Port, Done };
-
-// Exit keys as the editor takes them: Enter, and a zero byte before the scan
-// code of Up (72) or Down (80).
-const std::string kEnterDown = "\r\0\x50"s;
-const std::string kEnterUpDown = "\r\0\x48\0\x50"s;
-const std::string kEnterUp = "\r\0\x48"s;
-
-// The file and port fields keep their 33 columns but take Linux paths and
-// printer URIs, far longer than DOS names.
-constexpr int kNameLength = 255;
-
-FieldSpec field(std::string_view prompt, int row, int width, int max_length,
-                std::string_view allowed, const std::string& exit_keys) {
-  FieldSpec spec;
-  spec.max_length = max_length;
-  spec.width = width;
-  spec.allowed = allowed;
-  spec.row = row;
-  spec.column = 14;
-  spec.prompt_attr = color_attribute(15, 3);
-  spec.field_attr = color_attribute(3, 0);
-  spec.exit_keys = exit_keys;
-  spec.options = 0;
-  spec.prompt = prompt;
-  return spec;
-}
-
-const FieldSpec kPaperField = field("Paper Input Control:", 8, 1, 1, "0123", kEnterDown);
-const FieldSpec kLinesField = field("      Line Per Inch:", 12, 1, 1, "68", kEnterUpDown);
-const FieldSpec kPageField = field("          Page Size:", 13, 2, 2, "0123689", kEnterUpDown);
-const FieldSpec kOrientationField = field("        Orientation:", 17, 1, 1, "PpLl", kEnterUpDown);
-const FieldSpec kCopiesField = field("   Number of Copies:", 18, 3, 3, "1234567890", kEnterUpDown);
-const FieldSpec kFileField = field("      File to Print:", 19, 33, kNameLength, "", kEnterUpDown);
-const FieldSpec kPortField = field("       Printer Port:", 20, 33, kNameLength, "", kEnterUp);
 
 // Edits one field; true when it was left with Up.
 bool edit(Run& run, const FieldSpec& spec, std::string& value) {
-  const FieldResult result = at(Location::MenuFieldKey, [&] {
+  const int exit_key = at(Location::MenuFieldKey, [&] {
     return input_field(run.windows().screen(), run.console(), run.editor, spec, value);
   });
-  return result.exit_code == key::kUp;
+  return exit_key == key::kUp;
 }
 
 // A page size outside the list of codes beeps and becomes letter again.
@@ -114,8 +78,12 @@ void edit_from(Run& run, Step step) {
 
 }  // namespace
 
-void edit_from_first_field(Run& run) { edit_from(run, Step::Paper); }
+void edit_from_first_field(Run& run) {
+  edit_from(run, Step::Paper);
+}
 
-void edit_from_file_field(Run& run) { edit_from(run, Step::File); }
+void edit_from_file_field(Run& run) {
+  edit_from(run, Step::File);
+}
 
 }  // namespace tolvern

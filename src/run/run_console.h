@@ -22,8 +22,6 @@ class RunConsole final : public Console {
   void sound(Sound sound) override;
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
   void report(std::string_view line) override { inner_.report(line); }
-  bool animates() const override { return inner_.animates(); }
-  bool monochrome() const override { return inner_.monochrome(); }
 
  private:
   void flush_printer();

@@ -20,7 +20,6 @@ class BatchConsole final : public Console {
   void sound(Sound) override {}
   void sleep(std::chrono::milliseconds, const CellScreen&) override {}
   void report(std::string_view line) override;
-  bool animates() const override { return false; }
 
  private:
   std::ostream& errors_;

@@ -49,11 +49,6 @@ class Console {
   virtual void sleep(std::chrono::milliseconds duration, const CellScreen& screen) = 0;
   // A line for standard error; a terminal writes it once the terminal is restored.
   virtual void report(std::string_view line) = 0;
-  // Whether a window's opening effect is shown as an animation.
-  virtual bool animates() const = 0;
-  // A screen without colours, which draws the editor's cursor shapes as a
-  // monochrome adapter does.
-  virtual bool monochrome() const { return false; }
 };
 
 }  // namespace tolvern

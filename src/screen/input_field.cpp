@@ -12,22 +12,7 @@ namespace {
 
 constexpr int kFirstCharacterKey = 32;
 constexpr int kLastCharacterKey = 254;
-constexpr int kExtendedKeyBase = 255;  // an extended key is 255 + its scan code
 constexpr int kTabStep = 5;
-
-bool is_exit_key(std::string_view exit_keys, int key) {
-  for (std::size_t i = 0; i < exit_keys.size(); ++i) {
-    const int byte = static_cast<unsigned char>(exit_keys[i]);
-    if (byte != 0) {
-      if (key == byte) return true;
-      continue;
-    }
-    // The byte after a zero byte is a scan code, never a character key of its own.
-    if (++i == exit_keys.size()) break;
-    if (key == kExtendedKeyBase + static_cast<unsigned char>(exit_keys[i])) return true;
-  }
-  return false;
-}
 
 // Only the letters a to z have another case.
 std::optional<char> other_case(char c) {
@@ -63,9 +48,8 @@ class FieldEdit {
         width_(std::max(spec.width, 1)),
         field_column_(spec.column + static_cast<int>(spec.prompt.size())) {}
 
-  FieldResult run() {
+  int run() {
     cut_to_max_length();
-    const std::string at_start = value_;
     screen_.write(spec_.row, spec_.column, spec_.prompt, spec_.prompt_attr);
     cursor_ = start_position();
     first_visible_ = width_ >= cursor_ ? 1 : cursor_ - width_ + 1;
@@ -76,9 +60,9 @@ class FieldEdit {
       draw();
       const int key = console_.wait_key(screen_);
       if (cursor_ < max_length_) end_warned_ = false;
-      if (is_exit_key(spec_.exit_keys, key)) {
+      if (std::ranges::find(spec_.exit_keys, key) != spec_.exit_keys.end()) {
         screen_.cursor.visible = false;
-        return FieldResult{value_ != at_start ? -1 : 0, key};
+        return key;
       }
       if (react_to(key) == Reaction::ErrorSound) {
         console_.sound(Sound::ErrorSound);
@@ -113,13 +97,6 @@ class FieldEdit {
       case key::kDel:
         delete_under_cursor();
         return Reaction::Quiet;
-      default:
-        break;
-    }
-    if (key >= kFirstCharacterKey && key <= kLastCharacterKey) {
-      return type_character(static_cast<char>(static_cast<unsigned char>(key)));
-    }
-    switch (key) {
       case key::kCtrlY:
         value_.clear();
         cursor_ = 1;
@@ -131,6 +108,9 @@ class FieldEdit {
         cursor_ = start_position();
         return Reaction::Quiet;
       default:
+        if (key >= kFirstCharacterKey && key <= kLastCharacterKey) {
+          return type_character(static_cast<char>(static_cast<unsigned char>(key)));
+        }
         return Reaction::ErrorSound;
     }
   }
@@ -264,8 +244,8 @@ class FieldEdit {
 
 }  // namespace
 
-FieldResult input_field(CellScreen& screen, Console& console, EditorState& editor,
-                        const FieldSpec& spec, std::string& value) {
+int input_field(CellScreen& screen, Console& console, EditorState& editor, const FieldSpec& spec,
+                std::string& value) {
   return FieldEdit(screen, console, editor, spec, value).run();
 }
 

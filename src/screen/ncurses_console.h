@@ -59,14 +59,14 @@ class NcursesConsole final : public Console {
   void sound(Sound sound) override;  // one terminal bell, whatever the sound
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
   void report(std::string_view line) override;
-  bool animates() const override { return true; }
 
   // The window kit's opening-effect callback: shows each step and pauses a
   // moment, so a window visibly grows. The console must outlive the kit.
   WindowKit::StepShown animation_step();
 
-  // A terminal without colours: the program's monochrome adapter.
-  bool monochrome() const override { return depth_ == ColorDepth::Monochrome; }
+  // A terminal without colours: the program's monochrome adapter, which
+  // draws the editor's cursor shapes its own way.
+  bool monochrome() const { return depth_ == ColorDepth::Monochrome; }
 
   // Restores the terminal and writes the reported lines; the destructor does
   // it if nobody did before. Afterwards nothing is drawn and wait_key throws.

@@ -24,7 +24,6 @@ TEST(BatchConsole, ReadsNoKeysAndNeverWaits) {
   const CellScreen screen;
   EXPECT_EQ(console.poll_key(), std::nullopt);
   EXPECT_THROW(console.wait_key(screen), std::logic_error);
-  EXPECT_FALSE(console.animates());
   console.present(screen);
   console.present_if_due(screen);
   console.sound(Sound::Beep);

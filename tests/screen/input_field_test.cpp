@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu/menu_fields.h"
 #include "support/fake_console.h"
 
 namespace tolvern {
@@ -15,19 +16,14 @@ namespace {
 
 using namespace key;
 
-// Exit keys as the settings menu passes them: Enter, then zero byte + scan code.
-const std::string kEnterDown("\r\0\x50", 3);
-const std::string kEnterUpDown("\r\0\x48\0\x50", 5);
-const std::string kEnterUp("\r\0\x48", 3);
-
 constexpr std::uint8_t kPromptAttr = 0x3F;  // white on cyan
 constexpr std::uint8_t kFieldAttr = 0x03;   // cyan on black
 constexpr Cell kBackground{'#', 0x70};      // what lies on the screen before the edit
 constexpr int kMenuColumn = 14;
 constexpr int kFieldColumn = 34;  // after a 20-character prompt at column 14
 
-FieldSpec field(int max_length, int width, std::string allowed, std::string exit_keys, int row = 1,
-                std::string prompt = "Value:") {
+FieldSpec field(int max_length, int width, std::string allowed, std::vector<int> exit_keys,
+                int row = 1, std::string prompt = "Value:") {
   FieldSpec spec;
   spec.max_length = max_length;
   spec.width = width;
@@ -41,13 +37,13 @@ FieldSpec field(int max_length, int width, std::string allowed, std::string exit
   return spec;
 }
 
-// The menu's fields; the file and port fields take up to 255 characters.
-const FieldSpec kPaper = field(1, 1, "0123", kEnterDown, 8, "Paper Input Control:");
-const FieldSpec kPageSize = field(2, 2, "0123689", kEnterUpDown, 13, "          Page Size:");
-const FieldSpec kOrientation = field(1, 1, "PpLl", kEnterUpDown, 17, "        Orientation:");
-const FieldSpec kCopies = field(3, 3, "1234567890", kEnterUpDown, 18, "   Number of Copies:");
-const FieldSpec kFile = field(255, 33, "", kEnterUpDown, 19, "      File to Print:");
-const FieldSpec kPort = field(255, 33, "", kEnterUp, 20, "       Printer Port:");
+// The menu's own fields; the file and port fields take up to 255 characters.
+const FieldSpec& kPaper = kPaperField;
+const FieldSpec& kPageSize = kPageField;
+const FieldSpec& kOrientation = kOrientationField;
+const FieldSpec& kCopies = kCopiesField;
+const FieldSpec& kFile = kFileField;
+const FieldSpec& kPort = kPortField;
 
 // Remembers the screen shown and the number of sounds made at every wait, so
 // that each sound can be pinned to the key that caused it.
@@ -86,13 +82,13 @@ class EditorHarness {
  protected:
   EditorHarness() { screen.fill(kBackground.ch, kBackground.attr); }
 
-  FieldResult edit(const FieldSpec& spec, std::string& value, std::vector<int> keys) {
+  int edit(const FieldSpec& spec, std::string& value, std::vector<int> keys) {
     console = RecordingConsole{};
     console.keys.assign(keys.begin(), keys.end());
-    const FieldResult result = input_field(screen, console, editor, spec, value);
+    const int exit_key = input_field(screen, console, editor, spec, value);
     EXPECT_TRUE(console.keys.empty()) << "the edit ended before its last key";
     for (const Sound sound : console.sounds) EXPECT_EQ(sound, Sound::ErrorSound);
-    return result;
+    return exit_key;
   }
 
   CellScreen screen;
@@ -111,7 +107,6 @@ struct KeyCase {
   std::vector<int> keys;
   std::string want_value;
   std::vector<int> want_sounding_keys;  // indexes into keys
-  int want_changed;
 };
 
 class KeyScenario : public EditorHarness, public ::testing::TestWithParam<KeyCase> {};
@@ -120,195 +115,163 @@ TEST_P(KeyScenario, ValueSoundsAndExit) {
   const KeyCase& c = GetParam();
   editor.insert_mode = !c.overwrite;
   std::string value = c.start;
-  const FieldResult result = edit(c.spec, value, c.keys);
+  const int exit_key = edit(c.spec, value, c.keys);
   EXPECT_EQ(value, c.want_value);
   EXPECT_EQ(console.sounding_keys(), c.want_sounding_keys);
-  EXPECT_EQ(result.changed, c.want_changed);
-  EXPECT_EQ(result.exit_code, c.keys.back());
+  EXPECT_EQ(exit_key, c.keys.back());
 }
 
-const FieldSpec kFive = field(5, 5, "", "\r");
-const FieldSpec kTen = field(10, 10, "", "\r");
+const FieldSpec kFive = field(5, 5, "", {kEnter});
+const FieldSpec kTen = field(10, 10, "", {kEnter});
 
-const KeyCase kKeyCases[] = {
-    // One-character fields: the cursor starts on the last position.
-    {"PaperDigitReplacesWithSound", kPaper, "0", false, {'2', kEnter}, "2", {0}, -1},
-    {"PaperFullRefusesInInsertMode", kPaper, "0", false, {'2', '3', kEnter}, "2", {0, 1}, -1},
-    {"PaperOverwriteReplacesWithSound", kPaper, "0", true, {'2', '3', kEnter}, "3", {0, 1}, -1},
-    {"PaperDigitNotListedRefused", kPaper, "0", false, {'4', kEnter}, "0", {0}, 0},
-    {"PaperDelClearsEndWarning", kPaper, "0", false, {kDel, '2', kEnter}, "2", {}, -1},
-    {"PageSizeSecondDigitSounds", kPageSize, "2", false, {'9', '1', kEnter}, "91", {1}, -1},
-    {"CopiesThreeDigitsQuiet", kCopies, "1", false, {'5', '0', '0', kEnter}, "500", {}, -1},
-    {"CopiesFourthDigitRefused", kCopies, "1", false, {'5', '0', '0', '7', kEnter}, "500", {3}, -1},
-    {"CopiesLetterRefused", kCopies, "1", false, {'x', kEnter}, "1", {0}, 0},
-    {"CopiesLetterKeepsReplacement", kCopies, "1", false, {'x', '7', kEnter}, "7", {0}, -1},
-    // Keys that end no edit here.
-    {"PaperUpIsNoExitKey", kPaper, "0", false, {kUp, kEnter}, "0", {0}, 0},
-    {"PortDownIsNoExitKey", kPort, "LPT1:", false, {kDown, kUp}, "LPT1:", {0}, 0},
-    {"EscOnlySounds", kCopies, "1", false, {kEsc, kEnter}, "1", {0}, 0},
-    {"EscKeepsReplacement", kCopies, "1", false, {kEsc, '7', kEnter}, "7", {0}, -1},
-    {"OtherKeysSound", kFile, "", false, {10, 31, 255, 256, 315, kEnter}, "", {0, 1, 2, 3, 4}, 0},
-    // Clearing.
-    {"CtrlYThenUp", kPageSize, "2", false, {kCtrlY, kUp}, "", {}, -1},
-    {"CtrlYAfterHome", kFile, "abc", false, {kHome, kCtrlY, 'x', 'y', kEnter}, "xy", {}, -1},
-    // Cursor movement.
-    {"LeftOnFirstPositionSounds", kCopies, "1", false, {kLeft, kLeft, '5', kEnter}, "51", {1}, -1},
-    {"LeftThenTyping", kFile, "abc", false, {kLeft, 'X', kEnter}, "abXc", {}, -1},
-    {"HomeThenTypingEditsInPlace", kFile, "abc", false, {kHome, 'X', kEnter}, "Xabc", {}, -1},
-    {"EndSkipsTrailingBlanks", kFile, "ab  ", false, {kHome, kEnd, 'X', kEnter}, "abX  ", {}, -1},
-    {"StartSkipsTrailingBlanks", kFile, "ab  ", false, {kRight, 'X', kEnter}, "ab X ", {}, -1},
-    {"RightOnCharacter", kFile, "abc", false, {kHome, kRight, 'X', kEnter}, "aXbc", {}, -1},
-    {"RightAfterEndSounds", kFile, "abc", false, {kRight, 'x', kEnter}, "x", {0}, -1},
-    {"RightOnMaxLengthSounds",
-     kCopies,
-     "123",
-     false,
-     {kHome, kRight, kRight, kRight, kEnter},
-     "123",
-     {3},
-     0},
-    {"TabFivePositions",
-     kFile,
-     "abcdefghijkl",
-     false,
-     {kHome, kTab, 'X', kEnter},
-     "abcdeXfghijkl",
-     {},
-     -1},
-    {"TabStopsAfterLastCharacter",
-     kFile,
-     "abcdefgh",
-     false,
-     {kHome, kTab, kTab, 'X', kEnter},
-     "abcdefghX",
-     {},
-     -1},
-    {"TabStopsOnMaxLength", kCopies, "123", true, {kHome, kTab, '9', kEnter}, "129", {}, -1},
-    {"TabAfterEndIsQuiet", kFile, "abc", false, {kTab, 'd', kEnter}, "abcd", {}, -1},
-    {"ShiftTabFivePositions",
-     kFile,
-     "abcdefghijkl",
-     false,
-     {kShiftTab, 'X', kEnter},
-     "abcdefgXhijkl",
-     {},
-     -1},
-    {"ShiftTabStopsOnFirstPosition", kFile, "abc", false, {kShiftTab, 'X', kEnter}, "Xabc", {}, -1},
-    {"ShiftTabOnFirstPositionIsQuiet",
-     kFile,
-     "abc",
-     false,
-     {kHome, kShiftTab, 'X', kEnter},
-     "Xabc",
-     {},
-     -1},
-    // Deleting.
-    {"BackspaceOnFirstPositionSounds",
-     kFile,
-     "abc",
-     false,
-     {kHome, kBackspace, kEnter},
-     "abc",
-     {1},
-     0},
-    {"BackspaceTwice", kFile, "abc", false, {kBackspace, kBackspace, kEnter}, "a", {}, -1},
-    {"BackspaceInside", kFile, "abc", false, {kLeft, kBackspace, kEnter}, "ac", {}, -1},
-    {"BackspaceEndsReplacement", kCopies, "12", false, {kBackspace, '5', kEnter}, "15", {}, -1},
-    {"DelAfterEndChangesNothing", kFile, "abc", false, {kDel, kEnter}, "abc", {}, 0},
-    {"DelAfterEndEndsReplacement", kFile, "abc", false, {kDel, 'd', kEnter}, "abcd", {}, -1},
-    {"DelUnderCursor", kFile, "abc", false, {kHome, kDel, kEnter}, "bc", {}, -1},
-    // Insert and overwrite.
-    {"InsTogglesToOverwrite", kFile, "abc", false, {kHome, kIns, 'X', kEnter}, "Xbc", {}, -1},
-    {"OverwriteInside", kFile, "abc", true, {kHome, 'X', 'Y', kEnter}, "XYc", {}, -1},
-    {"OverwriteAppendsAfterEnd", kFile, "abc", true, {kDel, 'd', kEnter}, "abcd", {}, -1},
-    {"InsertDropsTrailingBlank", kFive, "ab   ", false, {kHome, 'X', kEnter}, "Xab  ", {}, -1},
-    {"InsertRefusedWhenFull", kFive, "abcde", false, {kHome, 'X', kEnter}, "abcde", {1}, 0},
-    // The end-warned flag: a key arriving before the last position clears it,
-    // so the first character placed on the last position is quiet.
-    {"KeyBeforeLastPositionClearsWarning",
-     kCopies,
-     "123",
-     true,
-     {kLeft, kRight, '9', '8', kEnter},
-     "128",
-     {3},
-     -1},
-    // The changed flag compares with the value after the cut.
-    {"RestoredValueIsUnchanged", kFile, "abc", false, {kHome, kDel, 'a', kEnter}, "abc", {}, 0},
-    {"CutValueIsUnchanged", kCopies, "12345", false, {kEnter}, "123", {}, 0},
-    // Allowed characters and their case.
-    {"OrientationLowerCase", kOrientation, "P", false, {'l', kEnter}, "l", {0}, -1},
-    {"OrientationOtherLetterRefused", kOrientation, "P", false, {'x', kEnter}, "P", {0}, 0},
-    {"UpperListAcceptsLowerCase",
-     field(3, 3, "PL", "\r"),
-     "",
-     false,
-     {'p', 'l', kEnter},
-     "pl",
-     {},
-     -1},
-    {"LowerListAcceptsUpperCase",
-     field(3, 3, "pl", "\r"),
-     "",
-     false,
-     {'P', 'L', kEnter},
-     "PL",
-     {},
-     -1},
-    {"CaseRuleOnlyForLetters",
-     field(3, 3, "@[", "\r"),
-     "",
-     false,
-     {'`', '{', '@', kEnter},
-     "@",
-     {0, 1},
-     -1},
-    {"EmptyListTakesEveryByte",
-     kFile,
-     "",
-     false,
-     {0x84, 0xFE, 127, ' ', kEnter},
-     "\x84\xFE\x7F ",
-     {},
-     -1},
-    // Exit keys.
-    {"ScanCodeByteIsNoCharacterKey",
-     field(10, 10, "", kEnterDown),
-     "",
-     false,
-     {'P', kDown},
-     "P",
-     {},
-     -1},
-    {"EnterNotListedSounds",
-     field(10, 10, "", std::string("\0\x48", 2)),
-     "",
-     false,
-     {'H', kEnter, kUp},
-     "H",
-     {1},
-     -1},
-    {"CharacterExitKeyComesFirst", field(10, 10, "", "q"), "", false, {'a', 'q'}, "a", {}, -1},
-    {"EditingKeyAsExitKey",
-     field(10, 10, "", std::string("\0\x4B", 2)),
-     "abc",
-     false,
-     {kLeft},
-     "abc",
-     {},
-     0},
-    {"LoneZeroByteNamesNoKey",
-     field(10, 10, "", std::string("\r\0", 2)),
-     "",
-     false,
-     {255, kEnter},
-     "",
-     {0},
-     0},
-    {"ExitKeyAtStartKeepsValue", kTen, "abc", false, {kEnter}, "abc", {}, 0},
-};
+// Built when the suite is set up, after the menu's fields exist.
+std::vector<KeyCase> key_cases() {
+  return {
+      // One-character fields: the cursor starts on the last position.
+      {"PaperDigitReplacesWithSound", kPaper, "0", false, {'2', kEnter}, "2", {0}},
+      {"PaperFullRefusesInInsertMode", kPaper, "0", false, {'2', '3', kEnter}, "2", {0, 1}},
+      {"PaperOverwriteReplacesWithSound", kPaper, "0", true, {'2', '3', kEnter}, "3", {0, 1}},
+      {"PaperDigitNotListedRefused", kPaper, "0", false, {'4', kEnter}, "0", {0}},
+      {"PaperDelClearsEndWarning", kPaper, "0", false, {kDel, '2', kEnter}, "2", {}},
+      {"PageSizeSecondDigitSounds", kPageSize, "2", false, {'9', '1', kEnter}, "91", {1}},
+      {"CopiesThreeDigitsQuiet", kCopies, "1", false, {'5', '0', '0', kEnter}, "500", {}},
+      {"CopiesFourthDigitRefused", kCopies, "1", false, {'5', '0', '0', '7', kEnter}, "500", {3}},
+      {"CopiesLetterRefused", kCopies, "1", false, {'x', kEnter}, "1", {0}},
+      {"CopiesLetterKeepsReplacement", kCopies, "1", false, {'x', '7', kEnter}, "7", {0}},
+      // Keys that end no edit here.
+      {"PaperUpIsNoExitKey", kPaper, "0", false, {kUp, kEnter}, "0", {0}},
+      {"PortDownIsNoExitKey", kPort, "LPT1:", false, {kDown, kUp}, "LPT1:", {0}},
+      {"EscOnlySounds", kCopies, "1", false, {kEsc, kEnter}, "1", {0}},
+      {"EscKeepsReplacement", kCopies, "1", false, {kEsc, '7', kEnter}, "7", {0}},
+      {"OtherKeysSound", kFile, "", false, {10, 31, 255, 256, 315, kEnter}, "", {0, 1, 2, 3, 4}},
+      // Clearing.
+      {"CtrlYThenUp", kPageSize, "2", false, {kCtrlY, kUp}, "", {}},
+      {"CtrlYAfterHome", kFile, "abc", false, {kHome, kCtrlY, 'x', 'y', kEnter}, "xy", {}},
+      // Cursor movement.
+      {"LeftOnFirstPositionSounds", kCopies, "1", false, {kLeft, kLeft, '5', kEnter}, "51", {1}},
+      {"LeftThenTyping", kFile, "abc", false, {kLeft, 'X', kEnter}, "abXc", {}},
+      {"HomeThenTypingEditsInPlace", kFile, "abc", false, {kHome, 'X', kEnter}, "Xabc", {}},
+      {"EndSkipsTrailingBlanks", kFile, "ab  ", false, {kHome, kEnd, 'X', kEnter}, "abX  ", {}},
+      {"StartSkipsTrailingBlanks", kFile, "ab  ", false, {kRight, 'X', kEnter}, "ab X ", {}},
+      {"RightOnCharacter", kFile, "abc", false, {kHome, kRight, 'X', kEnter}, "aXbc", {}},
+      {"RightAfterEndSounds", kFile, "abc", false, {kRight, 'x', kEnter}, "x", {0}},
+      {"RightOnMaxLengthSounds",
+       kCopies,
+       "123",
+       false,
+       {kHome, kRight, kRight, kRight, kEnter},
+       "123",
+       {3}},
+      {"TabFivePositions",
+       kFile,
+       "abcdefghijkl",
+       false,
+       {kHome, kTab, 'X', kEnter},
+       "abcdeXfghijkl",
+       {}},
+      {"TabStopsAfterLastCharacter",
+       kFile,
+       "abcdefgh",
+       false,
+       {kHome, kTab, kTab, 'X', kEnter},
+       "abcdefghX",
+       {}},
+      {"TabStopsOnMaxLength", kCopies, "123", true, {kHome, kTab, '9', kEnter}, "129", {}},
+      {"TabAfterEndIsQuiet", kFile, "abc", false, {kTab, 'd', kEnter}, "abcd", {}},
+      {"ShiftTabFivePositions",
+       kFile,
+       "abcdefghijkl",
+       false,
+       {kShiftTab, 'X', kEnter},
+       "abcdefgXhijkl",
+       {}},
+      {"ShiftTabStopsOnFirstPosition", kFile, "abc", false, {kShiftTab, 'X', kEnter}, "Xabc", {}},
+      {"ShiftTabOnFirstPositionIsQuiet",
+       kFile,
+       "abc",
+       false,
+       {kHome, kShiftTab, 'X', kEnter},
+       "Xabc",
+       {}},
+      // Deleting.
+      {"BackspaceOnFirstPositionSounds",
+       kFile,
+       "abc",
+       false,
+       {kHome, kBackspace, kEnter},
+       "abc",
+       {1}},
+      {"BackspaceTwice", kFile, "abc", false, {kBackspace, kBackspace, kEnter}, "a", {}},
+      {"BackspaceInside", kFile, "abc", false, {kLeft, kBackspace, kEnter}, "ac", {}},
+      {"BackspaceEndsReplacement", kCopies, "12", false, {kBackspace, '5', kEnter}, "15", {}},
+      {"DelAfterEndChangesNothing", kFile, "abc", false, {kDel, kEnter}, "abc", {}},
+      {"DelAfterEndEndsReplacement", kFile, "abc", false, {kDel, 'd', kEnter}, "abcd", {}},
+      {"DelUnderCursor", kFile, "abc", false, {kHome, kDel, kEnter}, "bc", {}},
+      // Insert and overwrite.
+      {"InsTogglesToOverwrite", kFile, "abc", false, {kHome, kIns, 'X', kEnter}, "Xbc", {}},
+      {"OverwriteInside", kFile, "abc", true, {kHome, 'X', 'Y', kEnter}, "XYc", {}},
+      {"OverwriteAppendsAfterEnd", kFile, "abc", true, {kDel, 'd', kEnter}, "abcd", {}},
+      {"InsertDropsTrailingBlank", kFive, "ab   ", false, {kHome, 'X', kEnter}, "Xab  ", {}},
+      {"InsertRefusedWhenFull", kFive, "abcde", false, {kHome, 'X', kEnter}, "abcde", {1}},
+      // The end-warned flag: a key arriving before the last position clears it,
+      // so the first character placed on the last position is quiet.
+      {"KeyBeforeLastPositionClearsWarning",
+       kCopies,
+       "123",
+       true,
+       {kLeft, kRight, '9', '8', kEnter},
+       "128",
+       {3}},
+      // A value longer than the field's maximum is cut when the edit starts.
+      {"RestoredValueIsUnchanged", kFile, "abc", false, {kHome, kDel, 'a', kEnter}, "abc", {}},
+      {"CutValueIsUnchanged", kCopies, "12345", false, {kEnter}, "123", {}},
+      // Allowed characters and their case.
+      {"OrientationLowerCase", kOrientation, "P", false, {'l', kEnter}, "l", {0}},
+      {"OrientationOtherLetterRefused", kOrientation, "P", false, {'x', kEnter}, "P", {0}},
+      {"UpperListAcceptsLowerCase",
+       field(3, 3, "PL", {kEnter}),
+       "",
+       false,
+       {'p', 'l', kEnter},
+       "pl",
+       {}},
+      {"LowerListAcceptsUpperCase",
+       field(3, 3, "pl", {kEnter}),
+       "",
+       false,
+       {'P', 'L', kEnter},
+       "PL",
+       {}},
+      {"CaseRuleOnlyForLetters",
+       field(3, 3, "@[", {kEnter}),
+       "",
+       false,
+       {'`', '{', '@', kEnter},
+       "@",
+       {0, 1}},
+      {"EmptyListTakesEveryByte",
+       kFile,
+       "",
+       false,
+       {0x84, 0xFE, 127, ' ', kEnter},
+       "\x84\xFE\x7F ",
+       {}},
+      // Exit keys.
+      {"TypedCharacterThenDownEnds",
+       field(10, 10, "", {kEnter, kDown}),
+       "",
+       false,
+       {'P', kDown},
+       "P",
+       {}},
+      {"EnterNotListedSounds", field(10, 10, "", {kUp}), "", false, {'H', kEnter, kUp}, "H", {1}},
+      {"CharacterExitKeyComesFirst", field(10, 10, "", {'q'}), "", false, {'a', 'q'}, "a", {}},
+      {"EditingKeyAsExitKey", field(10, 10, "", {kLeft}), "abc", false, {kLeft}, "abc", {}},
+      {"ExitKeyAtStartKeepsValue", kTen, "abc", false, {kEnter}, "abc", {}},
+  };
+}
 
-INSTANTIATE_TEST_SUITE_P(InputField, KeyScenario, ::testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(InputField, KeyScenario, ::testing::ValuesIn(key_cases()),
                          [](const ::testing::TestParamInfo<KeyCase>& param_info) {
                            return std::string(param_info.param.name);
                          });

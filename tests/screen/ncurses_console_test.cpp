@@ -290,7 +290,6 @@ TEST_F(NcursesConsoleTest, OpeningEffectIsShownStepByStep) {
                                  .opening_effect = OpeningEffect::Grow});
   EXPECT_GT(steps, 1);
   EXPECT_TRUE(terminal.wait_for("\xE2\x95\x92"));  // ╒ was shown before the kit returned
-  EXPECT_TRUE(console.animates());
 }
 
 TEST_F(NcursesConsoleTest, ATerminalWithoutColoursIsMonochrome) {

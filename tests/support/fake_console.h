@@ -53,7 +53,6 @@ class FakeConsole : public Console {
   void sound(Sound s) override { sounds.push_back(s); }
   void sleep(std::chrono::milliseconds d, const CellScreen&) override { sleeps.push_back(d); }
   void report(std::string_view line) override { reports.emplace_back(line); }
-  bool animates() const override { return false; }
 };
 
 }  // namespace tolvern::testing
