@@ -59,9 +59,4 @@ void CellScreen::fill(std::uint8_t ch, std::uint8_t attr) {
   chars_.fill(static_cast<char>(ch));
 }
 
-std::string_view CellScreen::row_text(int row) const {
-  if (row < 1 || row > kScreenRows) return {};
-  return std::string_view(chars_.data() + index_of(row, 1), kScreenColumns);
-}
-
 }  // namespace tolvern

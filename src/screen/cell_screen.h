@@ -40,9 +40,6 @@ class CellScreen {
   void write(int row, int column, std::string_view text, std::uint8_t attr);
   void fill(std::uint8_t ch, std::uint8_t attr);
 
-  // One row as its characters (for tests and the batch view).
-  std::string_view row_text(int row) const;
-
   Cursor cursor;
 
   // Same cells and same cursor.
@@ -52,7 +49,7 @@ class CellScreen {
   // Characters and attributes in two arrays, so a row of text is two plain
   // block copies: the progress line is rewritten for every printed line.
   std::array<std::uint8_t, kScreenRows * kScreenColumns> attrs_;
-  // The characters again, row by row, so a row reads as text.
+  // The characters, row by row, so a write is one block copy of the text.
   std::array<char, kScreenRows * kScreenColumns> chars_;
 };
 

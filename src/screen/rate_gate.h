@@ -39,8 +39,6 @@ class RateGate {
     calls_ = 0;
   }
 
-  int stride() const { return stride_; }
-
  private:
   static constexpr int kReadingsPerPeriod = 4;
   static constexpr int kMaxStride = 64;

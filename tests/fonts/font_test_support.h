@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/program_harness.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 
@@ -62,11 +63,11 @@ class ShownRowConsole : public FakeConsole {
 
   void present(const CellScreen& screen) override {
     FakeConsole::present(screen);
-    shown.emplace_back(screen.row_text(kFontRow));
+    shown.emplace_back(testing::row_text(screen, kFontRow));
   }
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override {
     FakeConsole::sleep(duration, screen);
-    shown.emplace_back(screen.row_text(kFontRow));
+    shown.emplace_back(testing::row_text(screen, kFontRow));
   }
 };
 

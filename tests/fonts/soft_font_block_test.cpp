@@ -8,6 +8,7 @@
 
 #include "font_test_support.h"
 #include "support/program_harness.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -352,7 +353,8 @@ TEST_P(MissingFontPrompt, AbortsOnAOrGoesOnWithTheNextNumber) {
   ASSERT_TRUE(h.console.last_waited_screen);
   const CellScreen& asked = *h.console.last_waited_screen;
   const std::string prompt = "CAN'T FIND gone.sfpPRESS <A>BORT OR <SPACEBAR> TO CONTINUE";
-  EXPECT_NE(std::string(asked.row_text(21)).find(prompt), std::string::npos) << asked.row_text(21);
+  EXPECT_NE(std::string(testing::row_text(asked, 21)).find(prompt), std::string::npos)
+      << testing::row_text(asked, 21);
   // The soft-font window: row 20, columns 5 to 74, double vertical lines.
   EXPECT_EQ(asked.at(20, 5).ch, 0xD6);
   EXPECT_EQ(asked.at(20, 74).ch, 0xB7);
@@ -389,7 +391,7 @@ TEST(SoftFonts, EmptyFontLinePromptsWithNoName) {
   h.console.keys = {' '};
   EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 0);
   ASSERT_TRUE(h.console.last_waited_screen);
-  EXPECT_NE(std::string(h.console.last_waited_screen->row_text(21))
+  EXPECT_NE(std::string(testing::row_text(*h.console.last_waited_screen, 21))
                 .find("CAN'T FIND PRESS <A>BORT OR <SPACEBAR> TO CONTINUE"),
             std::string::npos);
 }

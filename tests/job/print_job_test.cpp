@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_harness.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -27,29 +28,32 @@ const std::string kEsc = "\x1b";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WholeJob,
-    ::testing::Values(
-        JobCase{"EmptyFile", "", ""},
-        JobCase{"CrLf", "abc\r\ndef\r\n", "abc\r\ndef\r\n"},
-        JobCase{"Lf", "abc\ndef\n", "abc\r\ndef\r\n"},
-        JobCase{"Cr", "abc\rdef\r", "abc\r\ndef\r\n"},
-        JobCase{"NoFinalLineEnd", "abc\r\ndef", "abc\r\ndef\r\n"},
-        JobCase{"EmptyLinesKept", "\n\nx\n", "\r\n\r\nx\r\n"},
-        JobCase{"CrLfLfIsLineAndEmptyLine", "a\r\n\nb", "a\r\n\r\nb\r\n"},
-        JobCase{"CtrlZEndsTheFile", "a\r\nb\x1a" "c\r\nd\r\n", "a\r\nb\r\n"},
-        JobCase{"FormFeedLowerCase", "\\ff\n", "\f  \r\n"},
-        JobCase{"FormFeedInLine", "abc\\FFdef\n", "abc\f  def\r\n"},
-        JobCase{"LineFeed", "x\\LFy\n", "x\n  y\r\n"},
-        JobCase{"PerforationSkipAtEnd", "page\\SP\n", "page" + kEsc + "&l1L\r\n"},
-        // The second one is code F selecting font "f".
-        JobCase{"OnlyFirstFormFeed", "\\FF\\ff\n", "\f  \x0f" + kEsc + "(fX\r\n"},
-        JobCase{"TextBytesUnchanged", std::string("\xE9\x80\xFF\x01\n", 5),
-                std::string("\xE9\x80\xFF\x01\r\n", 6)},
-        JobCase{"ShiftInBeforeFirstFontDesignationOnly", kEsc + "(8U x\n" + kEsc + "(0N\n",
-                "\x0f" + kEsc + "(8U x\r\n" + kEsc + "(0N\r\n"},
-        JobCase{"LongLineCutInto255BytePieces", std::string(300, 'a') + "\n",
-                std::string(255, 'a') + "\r\n" + std::string(45, 'a') + "\r\n"},
-        JobCase{"Line255WithItsEndIsOnePiece", std::string(255, 'b') + "\r\nc",
-                std::string(255, 'b') + "\r\nc\r\n"}),
+    ::testing::Values(JobCase{"EmptyFile", "", ""},
+                      JobCase{"CrLf", "abc\r\ndef\r\n", "abc\r\ndef\r\n"},
+                      JobCase{"Lf", "abc\ndef\n", "abc\r\ndef\r\n"},
+                      JobCase{"Cr", "abc\rdef\r", "abc\r\ndef\r\n"},
+                      JobCase{"NoFinalLineEnd", "abc\r\ndef", "abc\r\ndef\r\n"},
+                      JobCase{"EmptyLinesKept", "\n\nx\n", "\r\n\r\nx\r\n"},
+                      JobCase{"CrLfLfIsLineAndEmptyLine", "a\r\n\nb", "a\r\n\r\nb\r\n"},
+                      JobCase{"CtrlZEndsTheFile",
+                              "a\r\nb\x1a"
+                              "c\r\nd\r\n",
+                              "a\r\nb\r\n"},
+                      JobCase{"FormFeedLowerCase", "\\ff\n", "\f  \r\n"},
+                      JobCase{"FormFeedInLine", "abc\\FFdef\n", "abc\f  def\r\n"},
+                      JobCase{"LineFeed", "x\\LFy\n", "x\n  y\r\n"},
+                      JobCase{"PerforationSkipAtEnd", "page\\SP\n", "page" + kEsc + "&l1L\r\n"},
+                      // The second one is code F selecting font "f".
+                      JobCase{"OnlyFirstFormFeed", "\\FF\\ff\n", "\f  \x0f" + kEsc + "(fX\r\n"},
+                      JobCase{"TextBytesUnchanged", std::string("\xE9\x80\xFF\x01\n", 5),
+                              std::string("\xE9\x80\xFF\x01\r\n", 6)},
+                      JobCase{"ShiftInBeforeFirstFontDesignationOnly",
+                              kEsc + "(8U x\n" + kEsc + "(0N\n",
+                              "\x0f" + kEsc + "(8U x\r\n" + kEsc + "(0N\r\n"},
+                      JobCase{"LongLineCutInto255BytePieces", std::string(300, 'a') + "\n",
+                              std::string(255, 'a') + "\r\n" + std::string(45, 'a') + "\r\n"},
+                      JobCase{"Line255WithItsEndIsOnePiece", std::string(255, 'b') + "\r\nc",
+                              std::string(255, 'b') + "\r\nc\r\n"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WholeJob, SameBytesWhateverTheLineEnds) {
@@ -76,8 +80,8 @@ TEST(JobStart, PortIsCompletedAndShownUpperCase) {
   ASSERT_FALSE(h.console.presented_screens.empty());
   const CellScreen& shown = h.console.presented_screens.front();
   EXPECT_EQ(h.row(19).substr(13, 30), "      File To Print:LETTER.TXT");
-  EXPECT_EQ(shown.row_text(19).substr(13, 30), "      File To Print:LETTER.TXT");
-  EXPECT_EQ(shown.row_text(20).substr(13, 25), "       Printer Port:LPT2:");
+  EXPECT_EQ(testing::row_text(shown, 19).substr(13, 30), "      File To Print:LETTER.TXT");
+  EXPECT_EQ(testing::row_text(shown, 20).substr(13, 25), "       Printer Port:LPT2:");
 }
 
 TEST(JobStart, EmptyPortTakesTheDefaultPort) {
@@ -197,9 +201,9 @@ TEST(ErrorTrap, FailingOpenNamesTheFileAndLocation) {
   h.files.files["letter.txt"] = "x\n";
   h.ports.fail_open = 76;
   EXPECT_EQ(h.run({"letter.txt", "nodir/out.pcl"}), 1);
-  EXPECT_EQ(h.console.reports, std::vector<std::string>{
-                                   "tolvern: letter.txt NOT FOUND (error 76, path not found, at "
-                                   "310)"});
+  EXPECT_EQ(h.console.reports,
+            std::vector<std::string>{"tolvern: letter.txt NOT FOUND (error 76, path not found, at "
+                                     "310)"});
 }
 
 TEST(ErrorTrap, DrainFailureAtEndOfJobStillReachesTheTrap) {
@@ -232,9 +236,9 @@ TEST(ErrorTrap, ControlBytesInTheNameAreShownEscaped) {
   h.ports.fail_open = 53;
   h.files.files[std::string("a\x1b[2Jb")] = "";
   EXPECT_EQ(h.run({std::string("a\x1b[2Jb"), "out.pcl"}), 1);
-  EXPECT_EQ(h.console.reports,
-            std::vector<std::string>{
-                "tolvern: a\\x1B[2Jb NOT FOUND (error 53, file not found, at 310)"});
+  EXPECT_EQ(
+      h.console.reports,
+      std::vector<std::string>{"tolvern: a\\x1B[2Jb NOT FOUND (error 53, file not found, at 310)"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_harness.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -107,9 +108,9 @@ TEST_F(Interactive, NotFoundWindowStandsOverTheMenuWhileTheFileIsRetyped) {
   EXPECT_THROW(h.run({"Nofile.txt", "out.pcl"}), FakeConsole::ScriptExhausted);
   const CellScreen& screen = *h.console.last_waited_screen;
   const std::string message = "Nofile.txt DOES NOT EXIST -- TRY AGAIN";
-  EXPECT_NE(screen.row_text(21).find(message), std::string_view::npos);
+  EXPECT_NE(testing::row_text(screen, 21).find(message), std::string_view::npos);
   // The file field came back empty, under the prompt of the field.
-  EXPECT_EQ(screen.row_text(19).substr(13, 20 + 33),
+  EXPECT_EQ(testing::row_text(screen, 19).substr(13, 20 + 33),
             "      File to Print:" + std::string("nofile.txt") + std::string(23, ' '));
 }
 

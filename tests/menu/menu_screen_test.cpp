@@ -5,6 +5,7 @@
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"
 #include "support/memory_port.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
   show_menu(run);
   const CellScreen& screen = windows.screen();
   auto line = [&](int row, int width) {
-    return std::string(screen.row_text(row).substr(13, width));
+    return std::string(testing::row_text(screen, row).substr(13, width));
   };
   EXPECT_EQ(line(6, 39), "            Printer Initialization Menu");
   EXPECT_EQ(line(8, 52), "Paper Input Control:0         0-Current Source      ");
@@ -64,7 +65,7 @@ TEST_F(MenuFixture, SettingsInForceAreShownAndKept) {
   run.settings.copies = "999";
   show_menu(run);
   const CellScreen& screen = windows.screen();
-  auto value = [&](int row) { return std::string(screen.row_text(row).substr(33, 4)); };
+  auto value = [&](int row) { return std::string(testing::row_text(screen, row).substr(33, 4)); };
   EXPECT_EQ(value(8), "2   ");
   EXPECT_EQ(value(12), "8   ");
   EXPECT_EQ(value(13), "26  ");

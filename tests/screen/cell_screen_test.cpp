@@ -1,4 +1,5 @@
 #include "screen/cell_screen.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 TEST(CellScreen, StartsBlankInLightGreyWithTheCursorHomeAndHidden) {
   const CellScreen screen;
   for (int row = 1; row <= kScreenRows; ++row) {
-    EXPECT_EQ(screen.row_text(row), std::string(80, ' '));
+    EXPECT_EQ(testing::row_text(screen, row), std::string(80, ' '));
     for (int column = 1; column <= kScreenColumns; ++column) {
       EXPECT_EQ(screen.at(row, column), (Cell{' ', 7}));
     }
@@ -23,10 +24,10 @@ TEST(CellScreen, PositionsCountFromOne) {
   screen.put(1, 1, Cell{'a', 1});
   screen.put(25, 80, Cell{'z', 2});
   screen.put(2, 80, Cell{'r', 3});
-  EXPECT_EQ(screen.row_text(1).front(), 'a');
-  EXPECT_EQ(screen.row_text(25).back(), 'z');
-  EXPECT_EQ(screen.row_text(2).back(), 'r');
-  EXPECT_EQ(screen.row_text(3).front(), ' ');  // not the cell after (2, 80)
+  EXPECT_EQ(testing::row_text(screen, 1).front(), 'a');
+  EXPECT_EQ(testing::row_text(screen, 25).back(), 'z');
+  EXPECT_EQ(testing::row_text(screen, 2).back(), 'r');
+  EXPECT_EQ(testing::row_text(screen, 3).front(), ' ');  // not the cell after (2, 80)
   EXPECT_EQ(screen.at(25, 80), (Cell{'z', 2}));
 }
 
@@ -62,8 +63,8 @@ TEST(CellScreen, WriteCutsAtTheEdgesWithoutWrapping) {
   for (const WriteCase& c : cases) {
     CellScreen screen;
     screen.write(c.row, c.column, c.text, 0x1E);
-    EXPECT_EQ(screen.row_text(c.row), c.expected_row) << c.column << " " << c.text;
-    EXPECT_EQ(screen.row_text(c.row + 1), std::string(80, ' ')) << "wrapped: " << c.text;
+    EXPECT_EQ(testing::row_text(screen, c.row), c.expected_row) << c.column << " " << c.text;
+    EXPECT_EQ(testing::row_text(screen, c.row + 1), std::string(80, ' ')) << "wrapped: " << c.text;
   }
 }
 
@@ -76,14 +77,14 @@ TEST(CellScreen, WriteKeepsEveryByteAndSetsTheAttribute) {
               (Cell{static_cast<std::uint8_t>(bytes[i]), 0x9F}))
         << i;
   }
-  EXPECT_EQ(screen.row_text(3).substr(9, 7), bytes);
+  EXPECT_EQ(testing::row_text(screen, 3).substr(9, 7), bytes);
 }
 
 TEST(CellScreen, FillSetsEveryCell) {
   CellScreen screen;
   screen.fill(0xB0, 0x17);
   for (int row = 1; row <= kScreenRows; ++row) {
-    EXPECT_EQ(screen.row_text(row), std::string(80, '\xB0'));
+    EXPECT_EQ(testing::row_text(screen, row), std::string(80, '\xB0'));
     EXPECT_EQ(screen.at(row, 1), (Cell{0xB0, 0x17}));
     EXPECT_EQ(screen.at(row, 80), (Cell{0xB0, 0x17}));
   }
@@ -94,8 +95,6 @@ TEST(CellScreen, OffScreenCellsReadAsBlanks) {
   screen.fill('#', 0x70);
   EXPECT_EQ(screen.at(0, 0), (Cell{' ', 7}));
   EXPECT_EQ(screen.at(26, 81), (Cell{' ', 7}));
-  EXPECT_TRUE(screen.row_text(0).empty());
-  EXPECT_TRUE(screen.row_text(26).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "menu/menu_fields.h"
 #include "support/fake_console.h"
+#include "support/screen_text.h"
 
 namespace tolvern {
 namespace {
@@ -388,7 +389,7 @@ TEST_F(InputFieldScreen, FieldStaysAsLastDrawnWithTheCursorHidden) {
   std::string value = "abc";
   edit(kFile, value, {'x', 'y', kEnter});
   const CellScreen& last = console.shown.back();
-  EXPECT_EQ(screen.row_text(19), last.row_text(19));
+  EXPECT_EQ(testing::row_text(screen, 19), testing::row_text(last, 19));
   EXPECT_EQ(text_at(screen, 19, kFieldColumn, 4), "xy  ");
   EXPECT_EQ(screen.at(19, kFieldColumn).attr, kFieldAttr);
   EXPECT_TRUE(last.cursor.visible);

@@ -58,14 +58,14 @@ TEST(RateGate, ActsSoonAfterCallsSlowDown) {
   RateGate gate(16ms);
   Clock::time_point now{};
   gate.restart(now);
-  drive(gate, now, 1us, 200'000);
-  ASSERT_GT(gate.stride(), 1);
-  const int stride = gate.stride();
+  const Tally fast = drive(gate, now, 1us, 200'000);
+  ASSERT_LT(fast.readings, 200'000 / 32);  // most calls pass without a reading
   // From one line per microsecond to one per 5 ms: the next reading comes
-  // within one stride, and from then on every call is looked at.
+  // within the longest run of calls without one (64), and from then on every
+  // call is looked at.
   const Tally slow = drive(gate, now, 5ms, 200);
-  EXPECT_GE(slow.readings, 200 - stride);
-  EXPECT_EQ(gate.stride(), 1);
+  EXPECT_GE(slow.readings, 200 - 64);
+  EXPECT_EQ(drive(gate, now, 5ms, 50).readings, 50);
 }
 
 TEST(RateGate, RestartPutsOffTheNextAction) {

@@ -10,6 +10,7 @@
 
 #include "screen/window_specs.h"
 #include "screen_test_support.h"
+#include "support/screen_text.h"
 
 namespace tolvern {
 namespace {
@@ -427,7 +428,7 @@ TEST(WindowKitTextAttribute, ClearScreenFillsWithTheTextAttributeAndHomesTheCurs
   windows.screen().fill('#', 0x70);
   windows.clear_screen();
   for (int row = 1; row <= kScreenRows; ++row) {
-    EXPECT_EQ(windows.screen().row_text(row), std::string(80, ' '));
+    EXPECT_EQ(testing::row_text(windows.screen(), row), std::string(80, ' '));
     EXPECT_EQ(windows.screen().at(row, 80).attr, 7);
   }
   EXPECT_EQ(windows.screen().cursor.row, 1);
@@ -437,8 +438,8 @@ TEST(WindowKitTextAttribute, ClearScreenFillsWithTheTextAttributeAndHomesTheCurs
 TEST(WindowKitTextAttribute, PrintAtCutsAtTheRightEdge) {
   WindowKit windows;
   windows.print_at(24, 75, "0123456789");
-  EXPECT_EQ(windows.screen().row_text(24).substr(74), "012345");
-  EXPECT_EQ(windows.screen().row_text(25), std::string(80, ' '));
+  EXPECT_EQ(testing::row_text(windows.screen(), 24).substr(74), "012345");
+  EXPECT_EQ(testing::row_text(windows.screen(), 25), std::string(80, ' '));
 }
 
 // --- opening effect ---

@@ -9,6 +9,7 @@
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"
 #include "support/memory_port.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 
@@ -31,7 +32,7 @@ struct BasicProgramHarness {
   }
 
   const std::string& printed() const { return ports.log->bytes; }
-  std::string row(int r) const { return std::string(windows.screen().row_text(r)); }
+  std::string row(int r) const { return std::string(testing::row_text(windows.screen(), r)); }
 };
 
 using ProgramHarness = BasicProgramHarness<>;
