@@ -1,0 +1,193 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pages/paper.h"
+#include "pages/pcl_commands.h"
+#include "pages/pcl_scanner.h"
+
+namespace tolvern::pages {
+
+// What a character looks like, as bits.
+namespace attribute {
+inline constexpr std::uint8_t kBold = 1;
+inline constexpr std::uint8_t kUnderline = 2;
+inline constexpr std::uint8_t kItalic = 4;
+// Set in a proportional font: the column is where a fixed pitch would put it.
+inline constexpr std::uint8_t kApproximate = 8;
+}  // namespace attribute
+
+struct Cell {
+  char byte = ' ';  // the character code as sent, read in the cell's symbol set
+  std::uint8_t attributes = 0;
+  SymbolSet symbol_set = SymbolSet::Roman8;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The characters printed on one baseline of a page.
+struct Line {
+  Coord baseline = 0;  // from the top of the logical page
+  int row = 0;         // in lines of the spacing in force, from the first line of the text area
+  std::vector<Cell> cells;  // column 0 is the left edge of the logical page
+  std::vector<Cell> cut;    // the first characters the right edge or margin cut
+  std::int64_t placed = 0;  // characters printed on the line
+  std::int64_t cut_count = 0;
+  int cut_column = -1;  // where the first cut character would have gone
+};
+
+// The layout in force, as a page's status shows it.
+struct Layout {
+  std::string_view paper = "letter";
+  bool landscape = false;
+  double lines_per_inch = 6;
+  double characters_per_inch = 10;
+  int copies = 1;
+  Coord width = 0;  // of the logical page
+  int columns = 0;  // of the text area at the pitch in force
+};
+
+struct Page {
+  int number = 1;
+  std::vector<Line> lines;   // top to bottom
+  Layout layout;             // as the page ended
+  bool approximate = false;  // some text in a proportional font
+};
+
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual void page(Page&& page) = 0;
+};
+
+// Totals over the pages ended so far.
+struct Summary {
+  int pages = 0;
+  std::int64_t lines = 0;
+  std::int64_t lines_cut = 0;
+  std::int64_t characters_cut = 0;
+  int first_cut_column = -1;  // the smallest column where a line was cut
+  int last_cut_column = -1;   // the largest
+  bool approximate = false;
+};
+
+// The state of the printer between commands: everything a page's layout and
+// text depend on. Plain data, so a page can be laid out again from a copy.
+struct PrinterState {
+  Paper paper = letter_paper();
+  int orientation = 0;
+  Coord width = 0;  // logical page
+  Coord length = 0;
+  Coord vmi = kInch * 8 / 48;
+  Coord hmi = kInch / 10;
+  Coord top = 0;
+  Coord text_length = 0;
+  Coord left = 0;
+  Coord right = 0;
+  Coord x = 0;
+  Coord y = 0;
+  bool y_floats = true;  // not placed yet: the first line follows the line spacing in force
+  Coord last_width = 0;
+  Coord unit = kDot;
+  bool perforation_skip = true;
+  bool wrap = false;
+  bool underline = false;
+  int line_termination = 0;
+  double pitch = 10;
+  bool proportional = false;
+  bool italic = false;
+  int weight = 0;
+  SymbolSet symbol_set = SymbolSet::Roman8;
+  int copies = 1;
+  bool in_hpgl = false;      // HP-GL/2 mode: its instructions are no text
+  bool transparent = false;  // the data of ESC "&p#X" prints as characters
+  bool marked = false;
+  int cursor_depth = 0;
+  std::array<Coord, 20> saved_x{};
+  std::array<Coord, 20> saved_y{};
+};
+
+// A place to lay pages out again from: the stream offset where the scanner
+// stood between commands at the start of a page, and the printer's state.
+struct Checkpoint {
+  std::uint64_t offset = 0;
+  int page = 1;
+  PrinterState state;
+};
+
+struct ModelOptions {
+  bool keep_cells = true;  // false: only counts and positions (the fast pass)
+  bool keep_checkpoints = false;
+};
+
+// Follows a PCL stream as a printer does and hands each page to the sink as
+// it ends: text placed by HMI and VMI in the logical page, margins, wrap,
+// perforation skip, page size and orientation, fonts as attributes.
+class PageModel : private PclHandler {
+ public:
+  PageModel(PageSink& sink, ModelOptions options);
+  // Continues from a checkpoint: the bytes fed next start at its offset.
+  PageModel(PageSink& sink, ModelOptions options, const Checkpoint& from);
+
+  void feed(std::string_view bytes) { scanner_.feed(bytes); }
+  // The end of the stream: a page with marks on it is ended.
+  void finish();
+
+  const Summary& summary() const { return summary_; }
+  const std::vector<Checkpoint>& checkpoints() const { return checkpoints_; }
+  int page_number() const { return page_number_; }
+  const PrinterState& state() const { return state_; }
+
+ private:
+  void text(std::string_view bytes, std::uint64_t offset) override;
+  void control(char code, std::uint64_t offset) override;
+  void escape(char code, std::uint64_t offset) override;
+  std::uint64_t group(const PclGroup& group) override;
+  void data(std::string_view bytes, std::uint64_t offset) override;
+  void malformed(std::string_view, std::uint64_t) override {}
+
+  void at_clean_point(std::uint64_t offset);
+  void print_run(std::string_view bytes);
+  void print_fitting(std::string_view bytes, Coord width);
+  void cut_run(std::string_view bytes, Coord width);
+  Line& current_line();
+  std::uint8_t attributes() const;
+
+  void reset();
+  void carriage_return();
+  void line_feed(Coord distance);
+  void form_feed();
+  void backspace();
+  void tab();
+  void settle_y();
+  void home_cursor();
+  void reset_margins();
+  void eject_page();
+  void eject_if_marked();
+  void select_page_size(int code);
+  void select_orientation(int orientation);
+  void font_changed();
+  void set_x(Coord x, bool relative);
+  void set_y(Coord y, bool relative);
+  void rows(const PclGroup& group);
+
+  void page_group(const PclGroup& group);
+  void cursor_group(const PclGroup& group);
+  void font_group(const PclGroup& group);
+
+  PageSink& sink_;
+  ModelOptions options_;
+  PclScanner scanner_;
+  PrinterState state_;
+  int page_number_ = 1;
+  bool checkpoint_wanted_ = false;
+  Page page_;
+  std::size_t line_index_ = 0;  // of the line last written to
+  bool have_line_ = false;
+  Summary summary_;
+  std::vector<Checkpoint> checkpoints_;
+};
+
+}  // namespace tolvern::pages

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tolvern::pages {
+
+// Distances on the page in 1/7200 inch: every PCL unit (1/300 inch dots,
+// decipoints, 1/48 and 1/120 inch steps) is a whole number of them.
+using Coord = std::int64_t;
+inline constexpr Coord kInch = 7200;
+inline constexpr Coord kDot = kInch / 300;
+
+// A sheet as PCL 5 printers lay it out: the physical size, and how far the
+// logical page (where the cursor can go) stands in from the sheet's side
+// edges in portrait and in landscape. The logical page takes the whole length
+// of the sheet and the width less the offset on both sides (HP's PCL 5
+// reference, logical page tables: letter portrait 2400 dots wide at 75 dots
+// from the edge, A4 portrait 2338 at 71).
+struct Paper {
+  int code;  // the value of ESC "&l#A"
+  std::string_view name;
+  Coord width;   // portrait, short edge
+  Coord length;  // portrait, long edge
+  Coord portrait_offset;
+  Coord landscape_offset;
+};
+
+std::optional<Paper> paper_for_code(int code);
+Paper letter_paper();
+
+}  // namespace tolvern::pages

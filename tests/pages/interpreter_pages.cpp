@@ -1,0 +1,149 @@
+#include "pages/interpreter_pages.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+
+namespace tolvern::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string unescape(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+      text.replace(at, std::string(from).size(), to);
+    }
+  }
+  return text;
+}
+
+struct Glyph {
+  double x;  // logical page, points
+  std::string text;
+};
+
+InterpretedPage read_page(const std::string& xml, const SheetGeometry& sheet) {
+  static const std::regex kChar(
+      R"re(<char bbox="(-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)" c="([^"]*)"/>)re");
+  std::map<long, std::vector<Glyph>> by_baseline;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kChar); it != std::sregex_iterator();
+       ++it) {
+    const double x0 = std::stod((*it)[1]);
+    const double y0 = std::stod((*it)[2]);
+    const double x1 = std::stod((*it)[3]);
+    const double y1 = std::stod((*it)[4]);
+    Glyph glyph{0, unescape((*it)[5])};
+    double baseline = 0;
+    if (x0 == x1 && y0 != y1) {
+      // Landscape: the text runs up the sheet.
+      baseline = x0;
+      glyph.x = sheet.sheet_length - y0 - sheet.offset;
+    } else {
+      baseline = y0;
+      glyph.x = x0 - sheet.offset;
+    }
+    by_baseline[std::lround(baseline)].push_back(std::move(glyph));
+  }
+  InterpretedPage page;
+  for (auto& [baseline, glyphs] : by_baseline) {
+    InterpretedLine line{static_cast<double>(baseline), {}};
+    for (const Glyph& glyph : glyphs) line.glyphs.push_back({glyph.x, glyph.text});
+    page.lines.push_back(std::move(line));
+  }
+  return page;
+}
+
+}  // namespace
+
+std::optional<std::string> interpreter_path() {
+  std::vector<fs::path> candidates;
+  if (const char* source = std::getenv("TOLVERN_SOURCE_DIR")) {
+    candidates.push_back(fs::path(source) / ".." / "shared" / "tools" / "gpcl6");
+  }
+  candidates.push_back("/work/shared/tools/gpcl6");
+  for (const auto& path : candidates) {
+    if (::access(path.c_str(), X_OK) == 0) return path.string();
+  }
+  return std::nullopt;
+}
+
+std::vector<InterpretedPage> interpret(const std::string& stream, const SheetGeometry& sheet) {
+  const auto gpcl6 = interpreter_path();
+  if (!gpcl6) throw std::runtime_error("no PCL interpreter");
+  std::string folder_template = (fs::temp_directory_path() / "tolvern-pcl-XXXXXX").string();
+  if (::mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  const fs::path folder = folder_template;
+  {
+    std::ofstream job(folder / "job.pcl", std::ios::binary);
+    job << stream;
+  }
+  const std::string output = (folder / "page-%d.xml").string();
+  const std::string input = (folder / "job.pcl").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(gpcl6->c_str(), "gpcl6", "-q", "-dNOPAUSE", "-sDEVICE=txtwrite", "-dTextFormat=0",
+            ("-sOutputFile=" + output).c_str(), input.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fs::remove_all(folder);
+    throw std::runtime_error("the interpreter failed");
+  }
+  // The pages are numbered by sheet, copies included: their order is the number's.
+  std::map<long, fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("page-", 0) == 0) files[std::stol(name.substr(5))] = entry.path();
+  }
+  std::vector<InterpretedPage> pages;
+  for (const auto& [number, path] : files) pages.push_back(read_page(read_all(path), sheet));
+  fs::remove_all(folder);
+  return pages;
+}
+
+}  // namespace tolvern::testing
+
+namespace tolvern::testing {
+
+std::string InterpretedLine::text(double pitch) const {
+  // Later characters at the same place overprint earlier ones; the last is kept.
+  std::map<long, std::string> columns;
+  for (const auto& glyph : glyphs) columns[std::max(0L, std::lround(glyph.x / pitch))] = glyph.text;
+  std::string out;
+  long column = 0;
+  for (const auto& [at, text] : columns) {
+    while (column < at) {
+      out += ' ';
+      ++column;
+    }
+    out += text;
+    ++column;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace tolvern::testing

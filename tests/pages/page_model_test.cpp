@@ -1,0 +1,353 @@
+// The page model against what a PCL interpreter puts on paper: Tolvern's own
+// streams (the job run with an in-memory printer), page by page and line by
+// line.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "menu/setup_sequence.h"
+#include "pages/interpreter_pages.h"
+#include "pages/page_model.h"
+#include "pages/page_text.h"
+#include "support/program_harness.h"
+
+namespace tolvern::testing {
+namespace {
+
+using pages::Page;
+
+struct Collected : pages::PageSink {
+  std::vector<Page> pages;
+  void page(Page&& page) override { pages.push_back(std::move(page)); }
+};
+
+std::vector<Page> model_pages(const std::string& stream) {
+  Collected sink;
+  pages::PageModel model(sink, {});
+  model.feed(stream);
+  model.finish();
+  return std::move(sink.pages);
+}
+
+const std::string kReset =
+    "\x1b*c0F\x1b"
+    "E";
+
+JobSettings settings_of(std::string size, std::string orientation, std::string lpi,
+                        std::string copies = "1") {
+  JobSettings s;
+  s.page_size = std::move(size);
+  s.orientation = std::move(orientation);
+  s.lines_per_inch = std::move(lpi);
+  s.copies = std::move(copies);
+  record_orientation_code(s);
+  return s;
+}
+
+// The set-up sequence in the order a PCL printer needs: page size and
+// orientation before the line spacing, the pitch after both.
+std::string setup_of(const JobSettings& s) {
+  const std::string lines = s.page_size == "26" ? (s.orientation == "L" ? "66" : "70") : "66";
+  return "\x1b&l" + s.page_size + "a" + s.orientation_code + "o" +
+         (s.lines_per_inch == "8" ? "6" : "8") + "c" + lines + "p" + s.paper_source + "h" +
+         s.copies + "X\x1b(s12H\x1b&k10H";
+}
+
+// The stream the job sends for TEXT with these settings: the job itself runs
+// with the defaults, and its set-up sequence is replaced by the one the
+// settings give.
+std::string job_stream(const std::string& text, const JobSettings& settings) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = text;
+  EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 0);
+  std::string stream = h.printed();
+  const std::string start = kReset + build_setup_sequence(settings_of("2", "P", "6"));
+  EXPECT_EQ(stream.substr(0, start.size()), start);
+  return kReset + setup_of(settings) + stream.substr(start.size());
+}
+
+std::string numbered_lines(int count, int width = 0) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    std::string line = "line " + std::to_string(i);
+    while (static_cast<int>(line.size()) < width) line += static_cast<char>('a' + line.size() % 26);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The paper's geometry in points, as the interpreter's coordinates need it.
+SheetGeometry sheet_of(const std::string& size, bool landscape) {
+  const bool a4 = size == "26";
+  const double length = a4 ? 3507 * 72.0 / 300 : 3300 * 72.0 / 300;
+  const double offset = (a4 ? (landscape ? 59 : 71) : (landscape ? 60 : 75)) * 72.0 / 300;
+  return {length, offset};
+}
+
+void expect_same_as_interpreter(const std::vector<Page>& model, const std::string& stream,
+                                const SheetGeometry& sheet) {
+  if (!interpreter_path()) {
+    GTEST_SKIP() << "PCL interpreter ../shared/tools/gpcl6 not installed: pages not compared";
+  }
+  const auto printed = interpret(stream, sheet);
+  ASSERT_EQ(model.size(), printed.size()) << "page count";
+  for (std::size_t p = 0; p < model.size(); ++p) {
+    const double pitch = 72.0 / model[p].layout.characters_per_inch;
+    std::vector<const pages::Line*> lines;
+    for (const auto& line : model[p].lines) {
+      if (!pages::line_text(line).empty()) lines.push_back(&line);
+    }
+    ASSERT_EQ(lines.size(), printed[p].lines.size()) << "lines on page " << p + 1;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      SCOPED_TRACE("page " + std::to_string(p + 1) + " line " + std::to_string(l + 1));
+      EXPECT_EQ(pages::line_text(*lines[l]), printed[p].lines[l].text(pitch));
+      EXPECT_NEAR(static_cast<double>(lines[l]->baseline) / 100.0, printed[p].lines[l].baseline,
+                  1.0);
+    }
+  }
+}
+
+std::vector<int> lines_per_page(const std::vector<Page>& pages) {
+  std::vector<int> counts;
+  for (const auto& page : pages) counts.push_back(static_cast<int>(page.lines.size()));
+  return counts;
+}
+
+struct DocumentCase {
+  const char* name;
+  std::string text;
+  JobSettings settings;
+  std::vector<int> lines_per_page;
+  int lines_cut = 0;
+  int cut_column = -1;
+};
+
+class JobDocument : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(JobDocument, PagesAsTheInterpreterPrintsThem) {
+  const DocumentCase& c = GetParam();
+  const std::string stream = job_stream(c.text, c.settings);
+  const auto pages = model_pages(stream);
+  EXPECT_EQ(lines_per_page(pages), c.lines_per_page);
+  int cut = 0;
+  for (const auto& page : pages) {
+    for (const auto& line : page.lines) {
+      if (line.cut_count == 0) continue;
+      ++cut;
+      EXPECT_EQ(line.cut_column, c.cut_column);
+    }
+  }
+  EXPECT_EQ(cut, c.lines_cut);
+  expect_same_as_interpreter(pages, stream,
+                             sheet_of(c.settings.page_size, c.settings.orientation == "L"));
+}
+
+const JobSettings kLetter = settings_of("2", "P", "6");
+
+// Lines per page from the text area: the page's length less the half-inch
+// top margin and half an inch at the bottom, in lines of the spacing in force.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, JobDocument,
+    ::testing::Values(
+        DocumentCase{"Defaults", numbered_lines(130), kLetter, {60, 60, 10}},
+        DocumentCase{
+            "EightLinesPerInch", numbered_lines(170), settings_of("2", "P", "8"), {80, 80, 10}},
+        DocumentCase{"Landscape", numbered_lines(100), settings_of("2", "L", "6"), {45, 45, 10}},
+        DocumentCase{"A4", numbered_lines(130), settings_of("26", "P", "6"), {64, 64, 2}},
+        DocumentCase{"A4LandscapeEightLinesThreeCopies",
+                     numbered_lines(130),
+                     settings_of("26", "L", "8", "3"),
+                     {58, 58, 14}},
+        DocumentCase{"Legal", numbered_lines(90), settings_of("3", "P", "6"), {78, 12}},
+        // 96 columns at 12 characters per inch fill the 8-inch logical page;
+        // a character that begins before the edge is printed whole.
+        DocumentCase{"LongLinesCut", numbered_lines(4, 132) + "short\n", kLetter, {5}, 4, 96},
+        DocumentCase{"LineOfExactlyTheWidth", numbered_lines(1, 96), kLetter, {1}},
+        DocumentCase{"LandscapeHolds128Columns",
+                     numbered_lines(2, 140),
+                     settings_of("2", "L", "6"),
+                     {2},
+                     2,
+                     128},
+        DocumentCase{"WrapOnCarriesTheRestOver",
+                     "\\W" + std::string(200, 'w') + "\\wafter\n" + numbered_lines(1, 100),
+                     kLetter,
+                     {4},
+                     1,
+                     96},
+        DocumentCase{"FormFeedCode", "one\n\\FFtwo\nthree\n\\FF\nfour\n", kLetter, {1, 2, 2}},
+        DocumentCase{"TopMarginFromTheNextPage", "\\MT3" + numbered_lines(100), kLetter, {60, 40}},
+        DocumentCase{"RowMove", "first\n\\MR40row forty\nnext\n", kLetter, {3}},
+        DocumentCase{
+            "RowMovePastTheEndStaysOnThePage", "\\MR70at the bottom\nnext\n", kLetter, {1, 1}},
+        DocumentCase{
+            "LeftMargin", "\\ML10" + numbered_lines(2, 100) + "\\ML0back\n", kLetter, {3}, 2, 96},
+        DocumentCase{"BoldKeepsTheTwelvePitch",
+                     "\\Bbold " + numbered_lines(1, 120) + "\\b\n",
+                     kLetter,
+                     {1},
+                     1,
+                     96},
+        DocumentCase{
+            "ResetBackToTenPitch", "before\n\\Z" + numbered_lines(2, 100), kLetter, {1, 2}, 2, 80},
+        DocumentCase{"BareEscapeCommand", "\\E&d0Dunderlined\\u\n", kLetter, {1}},
+        DocumentCase{"TabsEveryEightColumns", "a\tb\tc\n", kLetter, {1}},
+        DocumentCase{"PerforationSkipCode", "\\SP" + numbered_lines(61), kLetter, {60, 1}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+std::string lines_text(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "row " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+struct StreamCase {
+  const char* name;
+  std::string stream;
+  std::vector<int> lines_per_page;
+  bool landscape = false;
+};
+
+class RawStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(RawStream, PagesAsTheInterpreterPrintsThem) {
+  const auto pages = model_pages(GetParam().stream);
+  EXPECT_EQ(lines_per_page(pages), GetParam().lines_per_page);
+  expect_same_as_interpreter(pages, GetParam().stream, sheet_of("2", GetParam().landscape));
+}
+
+const std::string kEsc = "\x1b";
+
+// Both orders of the set-up sequence: an orientation change resets the line
+// spacing and the HMI, a font selection resets the HMI.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RawStream,
+    ::testing::Values(
+        StreamCase{
+            "LandscapeEightLpiVmiAfterOrientation",
+            kReset + kEsc + "&l2a1o6c66p0h1X" + kEsc + "(s12H" + kEsc + "&k10H" + lines_text(70),
+            {60, 10},
+            true},
+        StreamCase{"LandscapeEightLpiVmiBeforeOrientationPrintsAtSix",
+                   kReset + kEsc + "&k10H" + kEsc + "&l2a6c1o66p0h1X" + lines_text(70),
+                   {45, 25},
+                   true},
+        StreamCase{
+            "PerforationSkipOffUsesTheWholePage", kReset + kEsc + "&l0L" + lines_text(70), {63, 7}},
+        StreamCase{"TextLength", kReset + kEsc + "&l20F" + lines_text(30), {20, 10}},
+        StreamCase{"LinesPerInchCommand", kReset + kEsc + "&l8D" + lines_text(90), {80, 10}},
+        StreamCase{"RightMarginCutsAtItsColumn",
+                   kReset + kEsc + "&a19M" + std::string(30, 'r') + "\r\n",
+                   {1}},
+        StreamCase{"ClearMargins",
+                   kReset + kEsc + "&a9M" + kEsc + "9" + std::string(30, 'c') + "\r\n",
+                   {1}},
+        StreamCase{"ColumnAndDecipointMoves",
+                   kReset + "a" + kEsc + "&a20C" + "b" + kEsc + "&a+720H" + "c\r\n",
+                   {1}},
+        StreamCase{"HalfLineFeedAndRelativeRows",
+                   kReset + "one" + kEsc + "=two\r\n" + kEsc + "&a+3Rthree\r\n",
+                   {3}},
+        StreamCase{"SoftFontDataIsNoText",
+                   kReset + kEsc + "*c3D" + kEsc + ")s8W" +
+                       std::string("\r\n\f\x1b"
+                                   "E abc",
+                                   8) +
+                       "text\r\n",
+                   {1}},
+        StreamCase{"FormFeedOnEmptyPageEjectsIt", kReset + "a\r\n\f\f" + "b\r\n", {1, 0, 1}},
+        StreamCase{"PitchCommandSetsHmi",
+                   kReset + kEsc + "(s16.67H" + std::string(140, 'p') + "\r\n",
+                   {1}},
+        StreamCase{"OverstrikeAfterCarriageReturn", kReset + "abc\r___\r\n", {1}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(PageModel, AttributesFollowTheCodes) {
+  const auto pages = model_pages(job_stream("a\\Bb\\bc\\Ud\\ue\\If\\i\n\\Pprop\\p\n", kLetter));
+  ASSERT_EQ(pages.size(), 1u);
+  const auto& cells = pages[0].lines[0].cells;
+  ASSERT_GE(cells.size(), 6u);
+  const std::vector<std::uint8_t> expected = {
+      0, pages::attribute::kBold, 0, pages::attribute::kUnderline, 0, pages::attribute::kItalic};
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(cells[i].attributes, expected[i]) << i;
+  EXPECT_TRUE(pages[0].approximate);
+  EXPECT_EQ(pages[0].lines[1].cells[0].attributes & pages::attribute::kApproximate,
+            pages::attribute::kApproximate);
+}
+
+TEST(PageModel, SymbolSetOfEachCharacter) {
+  const auto pages = model_pages(kReset + kEsc + "(10U\xC9" + kEsc + "(0N\xE9\r\n");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages::line_text(pages[0].lines[0]), "╔é");
+}
+
+TEST(PageModel, LayoutOfThePage) {
+  const auto pages = model_pages(job_stream("x\n", settings_of("26", "L", "8", "3")));
+  ASSERT_EQ(pages.size(), 1u);
+  const auto& layout = pages[0].layout;
+  EXPECT_EQ(layout.paper, "A4");
+  EXPECT_TRUE(layout.landscape);
+  EXPECT_DOUBLE_EQ(layout.lines_per_inch, 8);
+  EXPECT_DOUBLE_EQ(layout.characters_per_inch, 12);
+  EXPECT_EQ(layout.copies, 3);
+}
+
+// Fed in pieces of every size, the stream gives the same pages: a command
+// may be split anywhere between two writes.
+TEST(PageModel, SamePagesWhateverThePieces) {
+  const std::string stream =
+      job_stream("\\Bbold\\b \\MT3\\ML4" + numbered_lines(70, 100) + "\\FF\\MR5x\n", kLetter);
+  const auto whole = model_pages(stream);
+  for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
+    Collected sink;
+    pages::PageModel model(sink, {});
+    for (std::size_t at = 0; at < stream.size(); at += piece) model.feed(stream.substr(at, piece));
+    model.finish();
+    ASSERT_EQ(sink.pages.size(), whole.size()) << piece;
+    for (std::size_t p = 0; p < whole.size(); ++p) {
+      EXPECT_EQ(page_rows(sink.pages[p]), page_rows(whole[p])) << piece;
+    }
+  }
+}
+
+// A page laid out again from its checkpoint is the page of the first pass.
+TEST(PageModel, CheckpointsLayPagesOutAgain) {
+  const std::string stream =
+      job_stream("\\MT2" + numbered_lines(200, 110) + "\\FFlast\n", settings_of("2", "P", "8"));
+  const auto whole = model_pages(stream);
+  Collected counted;
+  pages::PageModel counting(counted, {.keep_cells = false, .keep_checkpoints = true});
+  counting.feed(stream);
+  counting.finish();
+  ASSERT_EQ(counting.checkpoints().size(), whole.size());
+  EXPECT_EQ(counting.summary().pages, static_cast<int>(whole.size()));
+  for (const auto& checkpoint : counting.checkpoints()) {
+    Collected again;
+    pages::PageModel model(again, {}, checkpoint);
+    model.feed(std::string_view(stream).substr(checkpoint.offset));
+    model.finish();
+    ASSERT_FALSE(again.pages.empty());
+    const auto& expected = whole[static_cast<std::size_t>(checkpoint.page - 1)];
+    EXPECT_EQ(again.pages.front().number, checkpoint.page);
+    EXPECT_EQ(page_rows(again.pages.front()), page_rows(expected));
+  }
+}
+
+TEST(PageModel, SummaryCountsLinesAndCuts) {
+  Collected sink;
+  pages::PageModel model(sink, {.keep_cells = false});
+  model.feed(job_stream(numbered_lines(126) + numbered_lines(4, 130), kLetter));
+  model.finish();
+  const auto& summary = model.summary();
+  EXPECT_EQ(summary.pages, 3);
+  EXPECT_EQ(summary.lines, 130);
+  EXPECT_EQ(summary.lines_cut, 4);
+  EXPECT_EQ(summary.characters_cut, 4 * (130 - 96));
+  EXPECT_EQ(summary.first_cut_column, 96);
+}
+
+}  // namespace
+}  // namespace tolvern::testing
