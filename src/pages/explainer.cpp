@@ -1,0 +1,464 @@
+#include "pages/explainer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "pages/paper.h"
+#include "pages/pcl_commands.h"
+
+namespace tolvern::pages {
+namespace {
+
+constexpr std::size_t kTextShown = 40;
+constexpr std::size_t kBytesColumn = 22;
+
+// A number as a printer reads it: whole numbers without a point.
+std::string number(double value) {
+  char buffer[32];
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.4g", value);
+  }
+  return buffer;
+}
+
+// Bytes for the screen: ESC as "ESC", other bytes outside printable ASCII as \xHH.
+std::string shown(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x1b) {
+      out += "ESC ";
+    } else if (byte < 32 || byte >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view control_name(char code) {
+  switch (code) {
+    case '\r':
+      return "carriage return";
+    case '\n':
+      return "line feed";
+    case '\f':
+      return "form feed";
+    case '\t':
+      return "tab";
+    case '\b':
+      return "back space";
+    case '\x0e':
+      return "shift out: secondary font";
+    case '\x0f':
+      return "shift in: primary font";
+    default:
+      return "control code, nothing printed";
+  }
+}
+
+std::string_view control_mnemonic(char code) {
+  static constexpr std::array<std::string_view, 32> kNames = {
+      "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+      "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+      "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  return kNames[static_cast<unsigned char>(code) & 31];
+}
+
+std::string pick(int value, std::initializer_list<std::string_view> names, std::string_view what) {
+  if (value >= 0 && static_cast<std::size_t>(value) < names.size()) {
+    return std::string(what) + ": " + std::string(names.begin()[value]);
+  }
+  return std::string(what) + ": " + std::to_string(value) + " (not a known value)";
+}
+
+std::string lines_per_inch(double lpi) {
+  return number(lpi) + " lines per inch";
+}
+
+std::string position(const PclGroup& g, std::string_view unit, std::string_view axis) {
+  if (g.has_sign) {
+    return std::string(axis) + " move: " + (g.negative ? "-" : "+") + number(g.value) + " " +
+           std::string(unit);
+  }
+  return std::string(axis) + " position: " + number(g.value) + " " + std::string(unit);
+}
+
+std::string page_command(const PclGroup& g) {
+  const int v = g.whole();
+  switch (g.final) {
+    case 'A': {
+      const auto paper = paper_for_code(v);
+      return paper ? "page size: " + std::string(paper->name)
+                   : "page size: " + std::to_string(v) + " (not a known size)";
+    }
+    case 'O':
+      return pick(v, {"portrait", "landscape", "reverse portrait", "reverse landscape"},
+                  "orientation");
+    case 'C':
+      if (g.value > 0) {
+        return "line spacing: " + lines_per_inch(48 / g.value) + " (VMI " + number(g.value) +
+               "/48 inch)";
+      }
+      return "line spacing: VMI 0, lines print over each other";
+    case 'D':
+      return "line spacing: " + lines_per_inch(v == 0 ? 12 : v);
+    case 'P':
+      return "page length: " + number(g.value) + " lines";
+    case 'H':
+      return pick(v,
+                  {"eject the page", "main tray", "manual feed", "manual envelope feed",
+                   "lower tray", "optional tray", "envelope feeder"},
+                  "paper source");
+    case 'X':
+      return "copies: " + number(g.value);
+    case 'S':
+      return pick(v, {"one-sided", "two-sided, long edge", "two-sided, short edge"}, "sides");
+    case 'E':
+      return "top margin: " + number(g.value) + " lines";
+    case 'F':
+      return "text length: " + number(g.value) + " lines";
+    case 'L':
+      return pick(v, {"off", "on"}, "perforation skip");
+    case 'U':
+      return "left offset registration: " + number(g.signed_value()) + " decipoints";
+    case 'Z':
+      return "top offset registration: " + number(g.signed_value()) + " decipoints";
+    case 'M':
+      return "media type: " + number(g.value);
+    case 'G':
+      return "output bin: " + number(g.value);
+    case 'T':
+      return "job separation";
+    default:
+      return {};
+  }
+}
+
+std::string cursor_command(const PclGroup& g) {
+  switch (g.final) {
+    case 'L':
+      return "left margin: column " + number(g.value);
+    case 'M':
+      return "right margin: column " + number(g.value);
+    case 'C':
+      return position(g, "columns", "horizontal");
+    case 'H':
+      return position(g, "decipoints", "horizontal");
+    case 'V':
+      return position(g, "decipoints", "vertical");
+    case 'R':
+      return g.has_sign ? position(g, "rows", "vertical")
+                        : "vertical position: row " + number(g.value);
+    case 'P':
+      return "print direction: " + number(g.value) + " degrees";
+    case 'G':
+      return pick(g.whole(), {"next side", "front side", "back side"}, "duplex page side");
+    default:
+      return {};
+  }
+}
+
+std::string typeface(int number_value) {
+  switch (number_value) {
+    case 3:
+      return "3 (Courier)";
+    case 0:
+      return "0 (Line Printer)";
+    case 4101:
+      return "4101 (CG Times)";
+    case 4148:
+      return "4148 (Univers)";
+    case 16602:
+      return "16602 (Arial)";
+    case 16901:
+      return "16901 (Times New Roman)";
+    default:
+      return std::to_string(number_value);
+  }
+}
+
+std::string font_command(const PclGroup& g, std::string_view which) {
+  const std::string w(which);
+  if (g.group == 0) {
+    if (g.final == 'X') return w + " font: soft font " + number(g.value);
+    if (g.final == '@') return w + " font: the printer's default";
+    const std::string id = number(g.value) + g.final;
+    const auto name = symbol_set_name(g.whole(), g.final);
+    return w + " symbol set: " + id + (name.empty() ? "" : " (" + std::string(name) + ")");
+  }
+  if (g.group != 's') return {};
+  switch (g.final) {
+    case 'P':
+      return w + " spacing: " + (g.whole() == 1 ? "proportional" : "fixed");
+    case 'H':
+      return w + " pitch: " + number(g.value) + " characters per inch";
+    case 'V':
+      return w + " height: " + number(g.value) + " points";
+    case 'S':
+      return g.whole() == 0   ? "italic off (upright)"
+             : g.whole() == 1 ? "italic on"
+                              : w + " style: " + number(g.value);
+    case 'B':
+      if (g.signed_value() == 3) return "bold on";
+      if (g.signed_value() == 0) return "bold off (medium)";
+      return w + " stroke weight: " + number(g.signed_value());
+    case 'T':
+      return w + " typeface: " + typeface(g.whole());
+    default:
+      return {};
+  }
+}
+
+std::string font_control(int value) {
+  return pick(value,
+              {"delete all soft fonts", "delete the temporary soft fonts",
+               "delete the soft font of the font ID", "delete the character of the character code",
+               "make the soft font temporary", "make the soft font permanent",
+               "copy the current font to the font ID"},
+              "font control");
+}
+
+}  // namespace
+
+Explainer::Explainer(std::ostream& out) : out_(out), scanner_(*this) {}
+
+void Explainer::line(std::uint64_t offset, std::string_view bytes, std::string_view meaning) {
+  char head[24];
+  std::snprintf(head, sizeof head, "%10llu  ", static_cast<unsigned long long>(offset));
+  std::string text = head;
+  text += bytes;
+  text.append(bytes.size() < kBytesColumn ? kBytesColumn - bytes.size() : 1, ' ');
+  text += meaning;
+  text += '\n';
+  out_ << text;
+}
+
+void Explainer::flush_text() {
+  if (text_count_ == 0) return;
+  std::string meaning = text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ";
+  meaning += std::to_string(text_count_) + (text_count_ == 1 ? " character: " : " characters: ");
+  meaning += shown(text_start_);
+  if (text_count_ > text_start_.size()) {
+    while (meaning.back() == ' ') meaning.pop_back();
+    meaning += " ...";
+  }
+  line(text_offset_, "", meaning);
+  text_count_ = 0;
+  text_start_.clear();
+}
+
+void Explainer::flush_controls() {
+  if (controls_.empty()) return;
+  std::string bytes;
+  std::string meaning;
+  for (const char c : controls_) {
+    if (!bytes.empty()) {
+      bytes += ' ';
+      meaning += ", ";
+    }
+    bytes += control_mnemonic(c);
+    meaning += control_name(c);
+  }
+  line(controls_offset_, bytes, meaning);
+  controls_.clear();
+}
+
+void Explainer::flush_pending() {
+  flush_text();
+  flush_controls();
+}
+
+void Explainer::text(std::string_view bytes, std::uint64_t offset) {
+  flush_controls();
+  if (text_count_ == 0) {
+    text_offset_ = offset;
+    text_is_hpgl_ = in_hpgl_;
+  }
+  text_count_ += bytes.size();
+  if (text_start_.size() < kTextShown) {
+    text_start_ += bytes.substr(0, kTextShown - text_start_.size());
+  }
+}
+
+void Explainer::control(char code, std::uint64_t offset) {
+  flush_text();
+  if (controls_.empty()) controls_offset_ = offset;
+  controls_ += code;
+}
+
+void Explainer::escape(char code, std::uint64_t offset) {
+  flush_pending();
+  std::string meaning;
+  switch (code) {
+    case 'E':
+      meaning = "reset: every setting back to the printer's own";
+      in_hpgl_ = false;
+      break;
+    case '9':
+      meaning = "clear horizontal margins";
+      break;
+    case '=':
+      meaning = "half line feed";
+      break;
+    case 'Y':
+      meaning = "display functions on";
+      break;
+    case 'Z':
+      meaning = "display functions off";
+      break;
+    case 'z':
+      meaning = "self test";
+      break;
+    default:
+      meaning = "unknown command";
+  }
+  const char bytes[2] = {'\x1b', code};
+  line(offset, shown(std::string_view(bytes, 2)), meaning);
+}
+
+std::string Explainer::meaning_of(const PclGroup& g) {
+  switch (g.parameterized) {
+    case '&':
+      switch (g.group) {
+        case 'l':
+          return page_command(g);
+        case 'a':
+          return cursor_command(g);
+        case 'k':
+          if (g.final == 'H') {
+            return "horizontal motion index: " + number(g.value) + "/120 inch" +
+                   (g.value > 0 ? " (" + number(120 / g.value) + " characters per inch)" : "");
+          }
+          if (g.final == 'G') return "line termination: " + number(g.value);
+          if (g.final == 'S') {
+            const int mode = g.whole();
+            if (mode == 0 || mode == 2 || mode == 4) {
+              return std::string("pitch mode: ") +
+                     (mode == 0   ? "10"
+                      : mode == 2 ? "16.7"
+                                  : "12") +
+                     " characters per inch";
+            }
+            return "pitch mode: " + number(g.value) + " (not a known mode)";
+          }
+          return {};
+        case 's':
+          return g.final == 'C' ? pick(g.whole(), {"on", "off"}, "end-of-line wrap") : "";
+        case 'd':
+          if (g.final == 'D') return g.whole() == 3 ? "underline on (floating)" : "underline on";
+          return g.final == '@' ? "underline off" : "";
+        case 'f':
+          if (g.final == 'S') return pick(g.whole(), {"push", "pop"}, "cursor position");
+          if (g.final == 'Y') return "macro ID: " + number(g.value);
+          if (g.final == 'X') return "macro control: " + number(g.value);
+          return {};
+        case 'p':
+          return g.final == 'X' ? "transparent print data: " + number(g.value) + " bytes" : "";
+        case 'u':
+          return g.final == 'D' ? "unit of measure: " + number(g.value) + " units per inch" : "";
+        case 't':
+          return g.final == 'P' ? "text parsing method: " + number(g.value) : "";
+        default:
+          return {};
+      }
+    case '*':
+      switch (g.group) {
+        case 'c':
+          if (g.final == 'D') {
+            font_id_ = g.whole();
+            return "font ID: " + number(g.value);
+          }
+          if (g.final == 'E') return "character code: " + number(g.value);
+          if (g.final == 'F') return font_control(g.whole());
+          if (g.final == 'A' || g.final == 'B' || g.final == 'H' || g.final == 'V') {
+            return "rectangle size: " + number(g.value);
+          }
+          if (g.final == 'P') return "fill rectangle";
+          if (g.final == 'G') return "pattern ID: " + number(g.value);
+          return {};
+        case 'p':
+          if (g.final == 'X') return position(g, "dots", "horizontal");
+          if (g.final == 'Y') return position(g, "dots", "vertical");
+          return {};
+        case 't':
+          return g.final == 'R' ? "raster resolution: " + number(g.value) + " dots per inch" : "";
+        case 'r':
+          if (g.final == 'A') return "start raster graphics";
+          if (g.final == 'B' || g.final == 'C') return "end raster graphics";
+          if (g.final == 'S') return "raster width: " + number(g.value) + " dots";
+          if (g.final == 'T') return "raster height: " + number(g.value) + " rows";
+          return {};
+        case 'b':
+          if (g.final == 'W') return "raster row: " + number(g.value) + " bytes";
+          if (g.final == 'V') return "raster plane: " + number(g.value) + " bytes";
+          if (g.final == 'M') return "raster compression: " + number(g.value);
+          if (g.final == 'Y') return "raster offset: " + number(g.value) + " rows";
+          return {};
+        default:
+          if (data_length(g) > 0) return "data block: " + number(g.value) + " bytes";
+          return {};
+      }
+    case '(':
+      if (g.group == 's' && g.final == 'W') {
+        return "character data for soft font " + std::to_string(font_id_) + ": " + number(g.value) +
+               " bytes";
+      }
+      if (g.group == 'f' && g.final == 'W') {
+        return "symbol set definition: " + number(g.value) + " bytes";
+      }
+      return font_command(g, "primary");
+    case ')':
+      if (g.group == 's' && g.final == 'W') {
+        return "font header for soft font " + std::to_string(font_id_) + ": " + number(g.value) +
+               " bytes";
+      }
+      return font_command(g, "secondary");
+    case '%':
+      if (g.final == 'X' && g.negative && g.value == 12345) return "universal exit language";
+      if (g.final == 'B') return "enter HP-GL/2 mode";
+      if (g.final == 'A') return "enter PCL mode";
+      return {};
+    default:
+      return {};
+  }
+}
+
+std::uint64_t Explainer::group(const PclGroup& g) {
+  flush_pending();
+  std::string meaning = meaning_of(g);
+  if (meaning.empty()) meaning = "unknown command";
+  if (g.parameterized == '%' && g.final == 'B') in_hpgl_ = true;
+  if (g.parameterized == '%' && (g.final == 'A' || g.final == 'X')) in_hpgl_ = false;
+  const std::string bytes = shown(g.bytes);
+  line(g.offset, g.first ? bytes : "  " + bytes, meaning);
+  transparent_ = is(g, '&', 'p', 'X');
+  return data_length(g);
+}
+
+void Explainer::data(std::string_view bytes, std::uint64_t offset) {
+  if (!transparent_) return;  // stepped over: a data block is never read as commands
+  const bool hpgl = in_hpgl_;
+  in_hpgl_ = false;
+  text(bytes, offset);
+  in_hpgl_ = hpgl;
+}
+
+void Explainer::malformed(std::string_view bytes, std::uint64_t offset) {
+  flush_pending();
+  line(offset, shown(bytes), "not a command: the printer ignores these bytes");
+}
+
+void Explainer::finish() {
+  scanner_.finish();
+  flush_pending();
+  out_.flush();
+}
+
+}  // namespace tolvern::pages

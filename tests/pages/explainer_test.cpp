@@ -1,0 +1,115 @@
+#include "pages/explainer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace tolvern::testing {
+namespace {
+
+std::string explain(const std::string& stream, std::size_t piece = 0) {
+  std::ostringstream out;
+  pages::Explainer explainer(out);
+  if (piece == 0) piece = stream.size() + 1;
+  for (std::size_t at = 0; at < stream.size(); at += piece)
+    explainer.feed(stream.substr(at, piece));
+  explainer.finish();
+  return out.str();
+}
+
+struct ExplainCase {
+  const char* name;
+  std::string stream;
+  std::string lines;
+};
+
+class Explains : public ::testing::TestWithParam<ExplainCase> {};
+
+TEST_P(Explains, OneLinePerCommand) {
+  EXPECT_EQ(explain(GetParam().stream), GetParam().lines);
+}
+
+// Split into pieces of any size, the stream reads the same.
+TEST_P(Explains, WhateverThePieces) {
+  for (std::size_t piece : {1u, 2u, 5u}) {
+    EXPECT_EQ(explain(GetParam().stream, piece), GetParam().lines) << piece;
+  }
+}
+
+const std::string E = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Explains,
+    ::testing::Values(
+        ExplainCase{
+            "SetUpOfTheDefaults",
+            E + "*c0F" + E + "E" + E + "&l2a0o8c66p0h1X" + E + "(s12H" + E + "&k10H",
+            "         0  ESC *c0F              font control: delete all soft fonts\n"
+            "         5  ESC E                 reset: every setting back to the printer's own\n"
+            "         7  ESC &l2a              page size: letter\n"
+            "        12    0o                  orientation: portrait\n"
+            "        14    8c                  line spacing: 6 lines per inch (VMI 8/48 inch)\n"
+            "        16    66p                 page length: 66 lines\n"
+            "        19    0h                  paper source: eject the page\n"
+            "        21    1X                  copies: 1\n"
+            "        23  ESC (s12H             primary pitch: 12 characters per inch\n"
+            "        29  ESC &k10H             horizontal motion index: 10/120 inch (12 characters "
+            "per inch)\n"},
+        ExplainCase{
+            "CombinedSequenceSplitIntoGroups", E + "&l26a1o6c66p0h3X",
+            "         0  ESC &l26a             page size: A4\n"
+            "         6    1o                  orientation: landscape\n"
+            "         8    6c                  line spacing: 8 lines per inch (VMI 6/48 inch)\n"
+            "        10    66p                 page length: 66 lines\n"
+            "        13    0h                  paper source: eject the page\n"
+            "        15    3X                  copies: 3\n"},
+        ExplainCase{"TextSummarized",
+                    "Dear reader, this letter is long enough to be cut short, here.\r\n",
+                    "         0                        text, 62 characters: Dear reader, this "
+                    "letter is long enough ...\n"
+                    "        62  CR LF                 carriage return, line feed\n"},
+        ExplainCase{"FontsAndAttributes",
+                    E + "(s3B" + E + "(s0B" + E + "&d3D" + E + "&d@" + E + "(s1S" + E + "(10U" + E +
+                        "(3@" + E + "(s1p4101T",
+                    "         0  ESC (s3B              bold on\n"
+                    "         5  ESC (s0B              bold off (medium)\n"
+                    "        10  ESC &d3D              underline on (floating)\n"
+                    "        15  ESC &d@               underline off\n"
+                    "        19  ESC (s1S              italic on\n"
+                    "        24  ESC (10U              primary symbol set: 10U (PC-8)\n"
+                    "        29  ESC (3@               primary font: the printer's default\n"
+                    "        33  ESC (s1p              primary spacing: proportional\n"
+                    "        38    4101T               primary typeface: 4101 (CG Times)\n"},
+        // The header's bytes hold an ESC and a form feed: they are data, not commands.
+        ExplainCase{"SoftFontDataSteppedOver",
+                    E + "*c3D" + E + ")s8W" +
+                        std::string("\x1b"
+                                    "E\f\r\nabc",
+                                    8) +
+                        E + "(3X",
+                    "         0  ESC *c3D              font ID: 3\n"
+                    "         5  ESC )s8W              font header for soft font 3: 8 bytes\n"
+                    "        18  ESC (3X               primary font: soft font 3\n"},
+        ExplainCase{"MarginsAndMoves",
+                    E + "&a10L" + E + "&a40R" + E + "&l3E" + E + "&s0C" + E + "&a+5C" + E + "9",
+                    "         0  ESC &a10L             left margin: column 10\n"
+                    "         6  ESC &a40R             vertical position: row 40\n"
+                    "        12  ESC &l3E              top margin: 3 lines\n"
+                    "        17  ESC &s0C              end-of-line wrap: on\n"
+                    "        22  ESC &a+5C             horizontal move: +5 columns\n"
+                    "        28  ESC 9                 clear horizontal margins\n"},
+        ExplainCase{
+            "UnknownAndMalformed", E + "&z5Q" + E + "&l" + "\x01" + "x" + E + "#",
+            "         0  ESC &z5Q              unknown command\n"
+            "         5  ESC &l                not a command: the printer ignores these bytes\n"
+            "         8  SOH                   control code, nothing printed\n"
+            "         9                        text, 1 character: x\n"
+            "        10  ESC #                 not a command: the printer ignores these bytes\n"},
+        ExplainCase{"FormFeedAndBytesOutsideAscii", "\xC9\xCD\f\r\n",
+                    "         0                        text, 2 characters: \\xC9\\xCD\n"
+                    "         2  FF CR LF              form feed, carriage return, line feed\n"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+}  // namespace
+}  // namespace tolvern::testing
