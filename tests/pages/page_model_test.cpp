@@ -46,15 +46,6 @@ JobSettings settings_of(std::string size, std::string orientation, std::string l
   return s;
 }
 
-// The set-up sequence in the order a PCL printer needs: page size and
-// orientation before the line spacing, the pitch after both.
-std::string setup_of(const JobSettings& s) {
-  const std::string lines = s.page_size == "26" ? (s.orientation == "L" ? "66" : "70") : "66";
-  return "\x1b&l" + s.page_size + "a" + s.orientation_code + "o" +
-         (s.lines_per_inch == "8" ? "6" : "8") + "c" + lines + "p" + s.paper_source + "h" +
-         s.copies + "X\x1b(s12H\x1b&k10H";
-}
-
 // The stream the job sends for TEXT with these settings: the job itself runs
 // with the defaults, and its set-up sequence is replaced by the one the
 // settings give.
@@ -65,7 +56,7 @@ std::string job_stream(const std::string& text, const JobSettings& settings) {
   std::string stream = h.printed();
   const std::string start = kReset + build_setup_sequence(settings_of("2", "P", "6"));
   EXPECT_EQ(stream.substr(0, start.size()), start);
-  return kReset + setup_of(settings) + stream.substr(start.size());
+  return kReset + build_setup_sequence(settings) + stream.substr(start.size());
 }
 
 std::string numbered_lines(int count, int width = 0) {
