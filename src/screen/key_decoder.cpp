@@ -29,6 +29,16 @@ constexpr int kF12 = extended(134);
 constexpr int kShiftF11 = extended(135);
 constexpr int kShiftF12 = extended(136);
 
+// The keypad's digits and signs in application mode have no library key
+// code of their own that every terminal description names; they are given
+// codes past the library's, one per character they type.
+constexpr int kKeypadBase = KEY_MAX + 1;
+constexpr int kKeypadEnd = kKeypadBase + 128;
+
+constexpr int keypad(char typed) {
+  return kKeypadBase + typed;
+}
+
 constexpr int kDelete = 127;
 constexpr int kLineFeed = 10;
 constexpr int kFirstHighByte = 128;
@@ -104,16 +114,33 @@ std::optional<int> decode_function(int code) {
     default:
       break;
   }
+  if (code >= kKeypadBase && code < kKeypadEnd) return code - kKeypadBase;
   if (code >= KEY_F(1) && code <= KEY_F(63)) return function_key_number(code - KEY_F0);
   return key::kUnknownBase + code;
 }
 
+// Both cursor-key modes are taken, since a terminal may ignore the switch to
+// application mode; the keypad's application forms (ESC O M for its Enter,
+// ESC O p .. y for its digits) are missing from many descriptions (tmux's
+// has no Enter), so without these they would type "OM" or letters.
 constexpr std::array kExtraSequences{
-    KeySequence{"\033[H", KEY_HOME},  KeySequence{"\033OH", KEY_HOME},
-    KeySequence{"\033[1~", KEY_HOME}, KeySequence{"\033[7~", KEY_HOME},
-    KeySequence{"\033[F", KEY_END},   KeySequence{"\033OF", KEY_END},
-    KeySequence{"\033[4~", KEY_END},  KeySequence{"\033[8~", KEY_END},
-    KeySequence{"\033[2~", KEY_IC},   KeySequence{"\033[3~", KEY_DC},
+    KeySequence{"\033[H", KEY_HOME},    KeySequence{"\033OH", KEY_HOME},
+    KeySequence{"\033[1~", KEY_HOME},   KeySequence{"\033[7~", KEY_HOME},
+    KeySequence{"\033[F", KEY_END},     KeySequence{"\033OF", KEY_END},
+    KeySequence{"\033[4~", KEY_END},    KeySequence{"\033[8~", KEY_END},
+    KeySequence{"\033[2~", KEY_IC},     KeySequence{"\033[3~", KEY_DC},
+    KeySequence{"\033[A", KEY_UP},      KeySequence{"\033OA", KEY_UP},
+    KeySequence{"\033[B", KEY_DOWN},    KeySequence{"\033OB", KEY_DOWN},
+    KeySequence{"\033[C", KEY_RIGHT},   KeySequence{"\033OC", KEY_RIGHT},
+    KeySequence{"\033[D", KEY_LEFT},    KeySequence{"\033OD", KEY_LEFT},
+    KeySequence{"\033OM", KEY_ENTER},   KeySequence{"\033Op", keypad('0')},
+    KeySequence{"\033Oq", keypad('1')}, KeySequence{"\033Or", keypad('2')},
+    KeySequence{"\033Os", keypad('3')}, KeySequence{"\033Ot", keypad('4')},
+    KeySequence{"\033Ou", keypad('5')}, KeySequence{"\033Ov", keypad('6')},
+    KeySequence{"\033Ow", keypad('7')}, KeySequence{"\033Ox", keypad('8')},
+    KeySequence{"\033Oy", keypad('9')}, KeySequence{"\033On", keypad('.')},
+    KeySequence{"\033Ok", keypad('+')}, KeySequence{"\033Om", keypad('-')},
+    KeySequence{"\033Oj", keypad('*')}, KeySequence{"\033Oo", keypad('/')},
 };
 
 }  // namespace

@@ -26,9 +26,11 @@ inline constexpr int kUnknownBase = 0x1000;
 // key at all (a resize, a mouse report).
 std::optional<int> decode_key(KeyInput input, std::uint32_t code);
 
-// Home, End, Ins and Del in every common form, with the library key code each
-// one stands for. Defined with the library at start-up, so these keys work
-// whatever the terminal description says (tmux and screen send the "~" forms).
+// Home, End, Ins, Del and the arrows in every common form, and the keypad's
+// Enter, digits and signs in application mode, with the library key code
+// each one stands for (decode_key turns it into the editor's number).
+// Defined with the library at start-up, so these keys work whatever the
+// terminal description says (tmux and screen send the "~" forms).
 struct KeySequence {
   std::string_view bytes;
   int code;

@@ -1,12 +1,15 @@
 #include "screen/ncurses_console.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
 #include <stdexcept>
@@ -17,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/termination.h"
 #include "screen/key_decoder.h"
+#include "screen/terminal_capability.h"
 
 namespace tolvern {
 namespace {
@@ -40,11 +44,17 @@ constexpr std::string_view kUnderlineShape = "\033[4 q";
 constexpr std::string_view kBlockShape = "\033[2 q";
 constexpr std::string_view kDefaultShape = "\033[0 q";
 
-std::string unusable_terminal(const std::string& type) {
+constexpr std::string_view kBatchHint = "; --batch prints without a screen";
+
+std::string terminal_type_name(const std::string& type) {
   const char* from_environment = std::getenv("TERM");
-  const std::string name = !type.empty() ? type : from_environment ? from_environment : "";
-  if (name.empty()) return "cannot use the terminal: TERM is not set";
-  return "cannot use the terminal: unknown terminal type '" + name + "'";
+  return !type.empty() ? type : from_environment ? from_environment : "";
+}
+
+std::string unusable_terminal(const std::string& type) {
+  const std::string name = terminal_type_name(type);
+  if (name.empty()) return "cannot use the terminal: TERM is not set" + std::string(kBatchHint);
+  return "cannot use the terminal: unknown terminal type '" + name + "'" + std::string(kBatchHint);
 }
 
 std::optional<termios> terminal_modes(int fd) {
@@ -137,6 +147,7 @@ NcursesConsole::NcursesConsole(const TerminalSetup& setup)
   if (terminal_ == nullptr) throw std::runtime_error(unusable_terminal(setup.type));
   try {
     set_term(terminal_);
+    refuse_without_cursor_addressing(setup.type);
     arm_rescue(modes);
     set_up();
   } catch (...) {
@@ -149,6 +160,14 @@ NcursesConsole::~NcursesConsole() {
   close();
 }
 
+// A terminal that cannot place the cursor (TERM=dumb, a printing terminal)
+// would get the whole screen as one run of garbage.
+void NcursesConsole::refuse_without_cursor_addressing(const std::string& type) {
+  if (!capability("cup").empty()) return;
+  throw std::runtime_error("cannot use the terminal: terminal type '" + terminal_type_name(type) +
+                           "' cannot move the cursor" + std::string(kBatchHint));
+}
+
 void NcursesConsole::arm_rescue(const std::optional<termios>& modes) {
   std::string bytes = capability("sgr0");
   if (takes_cursor_shapes()) bytes += kDefaultShape;
@@ -156,8 +175,6 @@ void NcursesConsole::arm_rescue(const std::optional<termios>& modes) {
   bytes += capability("rmkx");
   bytes += capability("rmcup");
   arm_terminal_rescue(fileno(output_), modes, bytes);
-  set_emergency_restore(&rescue_terminal);
-  crash_rescue_.emplace();
 }
 
 void NcursesConsole::set_up() {
@@ -165,6 +182,7 @@ void NcursesConsole::set_up() {
   cbreak();
   noecho();
   nonl();  // Enter arrives as CR; a terminal that sends LF is mapped too
+  turn_off_flow_control();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
@@ -174,6 +192,19 @@ void NcursesConsole::set_up() {
   utf8_ = locale_is_utf8();
   prepare_glyphs();
   prepare_colors();
+}
+
+// Ctrl-S would freeze the screen (and the signals with it) until Ctrl-Q.
+// The library takes the modes as they are now for the program's own, and
+// puts the shell's back (flow control included) when it ends; the rescue
+// has the modes from before the take-over.
+void NcursesConsole::turn_off_flow_control() {
+  const int fd = fileno(output_);
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  ::tcsetattr(fd, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 void NcursesConsole::define_extra_keys() {
@@ -214,9 +245,7 @@ void NcursesConsole::close() {
     delscreen(terminal_);
     terminal_ = nullptr;
   }
-  set_emergency_restore(nullptr);
   disarm_terminal_rescue();
-  crash_rescue_.reset();
   for (const std::string& line : reports_) report_stream_ << line << '\n';
   report_stream_.flush();
   reports_.clear();
@@ -324,12 +353,38 @@ void NcursesConsole::send_raw(std::string_view bytes) {
   }
 }
 
-// One key from the terminal within the current input timeout, or nothing.
-std::optional<int> NcursesConsole::read_key() {
+void NcursesConsole::set_delay(int delay_ms) {
+  if (delay_ms == delay_ms_) return;
+  timeout(delay_ms);
+  delay_ms_ = delay_ms;
+}
+
+// The library answers "nothing" both when the wait ran out and when the
+// terminal has nothing more to give. Gone is: hung up, in error, or
+// readable with no byte to read (the end of its input).
+void NcursesConsole::throw_if_hung_up() const {
+  pollfd terminal{fileno(input_), POLLIN, 0};
+  const int ready = ::poll(&terminal, 1, 0);
+  bool gone = ready < 0 && errno != EINTR;
+  if (ready > 0) {
+    int waiting = 0;
+    gone = (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+           ((terminal.revents & POLLIN) != 0 && ::ioctl(fileno(input_), FIONREAD, &waiting) == 0 &&
+            waiting == 0);
+  }
+  if (gone) throw Interrupted{SIGHUP};
+}
+
+// One key press as the library hands it over, within the given timeout.
+std::optional<int> NcursesConsole::next_key(int delay_ms) {
+  set_delay(delay_ms);
   for (;;) {
     wint_t code = 0;
     const int kind = get_wch(&code);
-    if (kind == ERR) return std::nullopt;
+    if (kind == ERR) {
+      throw_if_hung_up();
+      return std::nullopt;
+    }
     if (kind == KEY_CODE_YES && code == static_cast<wint_t>(KEY_RESIZE)) {
       shown_valid_ = false;
       redraw_pending_ = true;
@@ -341,24 +396,36 @@ std::optional<int> NcursesConsole::read_key() {
   }
 }
 
+// One key within the timeout, or nothing. An Esc that the library hands
+// over with more input already behind it is Alt and a key (the terminal
+// sent them together, within the escape delay): one refused key, and the
+// key after it is no key of its own. Two Escs are two Escs: the second
+// one, pressed again to end a job, must not be lost.
+std::optional<int> NcursesConsole::read_key(int delay_ms) {
+  const std::optional<int> key = next_key(delay_ms);
+  if (key != key::kEsc) return key;
+  const std::optional<int> after = next_key(0);
+  if (!after) return key::kEsc;
+  if (*after == key::kEsc) {
+    unget_wch(static_cast<wchar_t>(key::kEsc));
+    return key::kEsc;
+  }
+  return key::kRefused;
+}
+
 std::optional<int> NcursesConsole::poll_key() {
   if (closed_ || !key_gate_.due()) return std::nullopt;
   throw_if_terminated();
-  nodelay(stdscr, TRUE);
-  return read_key();
+  return read_key(0);
 }
 
 int NcursesConsole::wait_key(const CellScreen& screen) {
   if (closed_) throw std::logic_error("a key was asked for after the terminal was restored");
   present(screen);
-  timeout(kWaitSliceMs);
   for (;;) {
     throw_if_terminated();
-    const std::optional<int> key = read_key();
-    if (redraw_pending_) {
-      present(screen);
-      timeout(kWaitSliceMs);
-    }
+    const std::optional<int> key = read_key(kWaitSliceMs);
+    if (redraw_pending_) present(screen);
     if (key) return *key;
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -12,7 +14,6 @@
 #include "screen/console.h"
 #include "screen/line_glyph.h"
 #include "screen/rate_gate.h"
-#include "screen/terminal_rescue.h"
 #include "screen/window_kit.h"
 
 struct screen;  // the curses library's SCREEN
@@ -37,8 +38,9 @@ struct TerminalSetup {
 // the glyphs need a UTF-8 locale; in any other the box-drawing characters
 // are drawn with the terminal's line-drawing set and the rest as far as the
 // locale allows. The terminal is restored by the destructor, and by the
-// emergency restore (registered with set_emergency_restore, and run on a
-// crash signal) when the destructor cannot run.
+// terminal rescue (platform/termination.h) when a signal ends the program
+// and the destructor cannot run. While the console owns the terminal its
+// flow control is off, so Ctrl-S and Ctrl-Q arrive as keys.
 class NcursesConsole final : public Console {
  public:
   // Throws std::runtime_error when the terminal cannot be set up.
@@ -55,6 +57,11 @@ class NcursesConsole final : public Console {
   // Wakes up ten times a second to act on a termination signal (throws
   // Interrupted). A typed character without a code page 437 form gives
   // key::kRefused; a resize is redrawn and waited through.
+  //
+  // Both key reads treat the end of the terminal's input or a read error as
+  // a hang-up: they throw Interrupted{SIGHUP}, so a terminal that went away
+  // without a signal reaching the program ends the run instead of leaving
+  // it reading nothing for ever.
   int wait_key(const CellScreen& screen) override;
   void sound(Sound sound) override;  // one terminal bell, whatever the sound
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
@@ -77,6 +84,8 @@ class NcursesConsole final : public Console {
   void prepare_glyphs();
   void prepare_colors();
   void arm_rescue(const std::optional<termios>& modes);
+  void refuse_without_cursor_addressing(const std::string& type);
+  void turn_off_flow_control();
   void define_extra_keys();
 
   void draw(const CellScreen& screen);
@@ -86,7 +95,10 @@ class NcursesConsole final : public Console {
   void set_cursor_visibility(int visibility);
   void set_cursor_shape(CursorShape shape);
   void send_raw(std::string_view bytes);
-  std::optional<int> read_key();
+  std::optional<int> read_key(int delay_ms);
+  std::optional<int> next_key(int delay_ms);
+  void set_delay(int delay_ms);
+  void throw_if_hung_up() const;
   void pause(std::chrono::milliseconds duration);
   bool too_small() const;
 
@@ -110,7 +122,7 @@ class NcursesConsole final : public Console {
 
   RateGate present_gate_;
   RateGate key_gate_;
-  std::optional<CrashRescue> crash_rescue_;
+  int delay_ms_ = -1;  // the library's current input timeout (-1: none set)
   bool closed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "screen/console.h"
 
@@ -107,24 +108,58 @@ struct SequenceCase {
   int expected;
 };
 
-TEST(KeyDecoder, EveryCommonFormOfHomeEndInsDelIsDefined) {
-  const SequenceCase cases[] = {
+// Every form a terminal may send whatever its description says, with the
+// editor's number it must come in as.
+std::vector<SequenceCase> common_key_forms() {
+  return {
       {"\033[H", key::kHome},  {"\033OH", key::kHome}, {"\033[1~", key::kHome},
       {"\033[7~", key::kHome}, {"\033[F", key::kEnd},  {"\033OF", key::kEnd},
       {"\033[4~", key::kEnd},  {"\033[8~", key::kEnd}, {"\033[2~", key::kIns},
-      {"\033[3~", key::kDel},
+      {"\033[3~", key::kDel},  {"\033[A", key::kUp},   {"\033OA", key::kUp},
+      {"\033[B", key::kDown},  {"\033OB", key::kDown}, {"\033[C", key::kRight},
+      {"\033OC", key::kRight}, {"\033[D", key::kLeft}, {"\033OD", key::kLeft},
+      {"\033OM", key::kEnter}, {"\033Op", '0'},        {"\033Oq", '1'},
+      {"\033Or", '2'},         {"\033Os", '3'},        {"\033Ot", '4'},
+      {"\033Ou", '5'},         {"\033Ov", '6'},        {"\033Ow", '7'},
+      {"\033Ox", '8'},         {"\033Oy", '9'},        {"\033On", '.'},
+      {"\033Ok", '+'},         {"\033Om", '-'},        {"\033Oj", '*'},
+      {"\033Oo", '/'},
   };
-  for (const SequenceCase& c : cases) {
-    int found = 0;
-    for (const KeySequence& s : extra_key_sequences()) {
-      if (s.bytes != c.bytes) continue;
-      ++found;
-      EXPECT_EQ(decode_key(KeyInput::Function, static_cast<std::uint32_t>(s.code)), c.expected)
-          << c.bytes.substr(1);
+}
+
+// "Esc_Bracket_A", "Esc_O_p", "Esc_Bracket_1_Tilde".
+std::string form_name(const ::testing::TestParamInfo<SequenceCase>& param) {
+  std::string name = "Esc";
+  for (const char c : param.param.bytes.substr(1)) {
+    name += '_';
+    if (c == '[') {
+      name += "Bracket";
+    } else if (c == '~') {
+      name += "Tilde";
+    } else {
+      name += c;
     }
-    EXPECT_EQ(found, 1) << c.bytes.substr(1);
   }
-  EXPECT_EQ(extra_key_sequences().size(), std::size(cases));
+  return name;
+}
+
+class CommonKeyForms : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(CommonKeyForms, AreDefinedOnceAndDecodeToTheEditorsNumber) {
+  const SequenceCase& c = GetParam();
+  int found = 0;
+  for (const KeySequence& s : extra_key_sequences()) {
+    if (s.bytes != c.bytes) continue;
+    ++found;
+    EXPECT_EQ(decode_key(KeyInput::Function, static_cast<std::uint32_t>(s.code)), c.expected);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommonKeyForms, ::testing::ValuesIn(common_key_forms()), form_name);
+
+TEST(KeyDecoder, NoFormIsDefinedBeyondTheCommonOnes) {
+  EXPECT_EQ(extra_key_sequences().size(), common_key_forms().size());
 }
 
 }  // namespace

@@ -7,16 +7,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/termination.h"
 #include "pseudo_terminal.h"
 #include "screen/key_decoder.h"
-#include "screen/terminal_rescue.h"
 #include "screen/window_kit.h"
 
 // A terminal type the library cannot find leaves the library's one-time
@@ -97,6 +102,107 @@ TEST_F(NcursesConsoleTest, KeysArriveAsTheEditorsNumbersWhateverTheTerminalDescr
       EXPECT_EQ(console.wait_key(screen), key::kShiftTab) << type;
     }
   }
+}
+
+// The forms terminals send whatever their description says: keypad Enter,
+// digits and signs in application mode, both cursor-key modes. tmux's own
+// description has no keypad Enter.
+std::vector<KeyCase> keypad_and_cursor_forms() {
+  return {
+      {"\033OM", key::kEnter}, {"\033Op", '0'},        {"\033Ou", '5'},
+      {"\033Oy", '9'},         {"\033On", '.'},        {"\033Ok", '+'},
+      {"\033Om", '-'},         {"\033Oj", '*'},        {"\033Oo", '/'},
+      {"\033[A", key::kUp},    {"\033[B", key::kDown}, {"\033[C", key::kRight},
+      {"\033[D", key::kLeft},  {"\033OA", key::kUp},   {"\033OD", key::kLeft},
+  };
+}
+
+TEST_F(NcursesConsoleTest, KeypadAndCursorFormsArriveWhateverTheTerminalDescription) {
+  for (const std::string type : {"vt100", "xterm-256color", "screen-256color", "tmux-256color"}) {
+    PseudoTerminal terminal;
+    NcursesConsole console(setup_for(terminal, type));
+    const CellScreen screen;
+    for (const KeyCase& c : keypad_and_cursor_forms()) {
+      terminal.type(c.bytes);
+      EXPECT_EQ(console.wait_key(screen), c.expected) << type << ": " << c.bytes.substr(1);
+    }
+  }
+}
+
+TEST_F(NcursesConsoleTest, AnAltKeyIsOneRefusedKeyAndTypesNothing) {
+  PseudoTerminal terminal;
+  NcursesConsole console(setup_for(terminal, "xterm-256color"));
+  const CellScreen screen;
+  for (const std::string alt : {"\033a", "\033Z", "\0331", "\033\xC3\xA9"}) {
+    terminal.type(alt + "x");
+    EXPECT_EQ(console.wait_key(screen), key::kRefused) << alt.substr(1);
+    EXPECT_EQ(console.wait_key(screen), 'x') << alt.substr(1);  // nothing of the Alt key left
+  }
+  terminal.type("\033\033");  // Esc twice is not Alt and Esc: both count
+  EXPECT_EQ(console.wait_key(screen), key::kEsc);
+  EXPECT_EQ(console.wait_key(screen), key::kEsc);
+}
+
+TEST_F(NcursesConsoleTest, FlowControlIsOffWhileTheConsoleOwnsTheTerminal) {
+  PseudoTerminal terminal;
+  ASSERT_NE(terminal.modes().c_iflag & IXON, 0u);
+  {
+    NcursesConsole console(setup_for(terminal, "xterm-256color"));
+    const CellScreen screen;
+    EXPECT_EQ(terminal.modes().c_iflag & IXON, 0u);
+    terminal.type("\x13\x11");  // Ctrl-S, Ctrl-Q: keys like any other
+    EXPECT_EQ(console.wait_key(screen), 0x13);
+    EXPECT_EQ(console.wait_key(screen), 0x11);
+    console.present(screen);  // the screen is still drawn after Ctrl-S
+    EXPECT_EQ(terminal.modes().c_iflag & IXON, 0u);
+  }
+  EXPECT_NE(terminal.modes().c_iflag & IXON, 0u);
+}
+
+// A terminal whose other side has gone: a pseudo-terminal whose master is
+// closed while the console still reads the program side.
+TEST_F(NcursesConsoleTest, ATerminalThatWentAwayIsAHangUpAndNothingWaitsOnIt) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ::ioctl(master, TIOCSWINSZ, &size);
+  std::FILE* input = ::fdopen(::dup(slave), "r");
+  std::FILE* output = ::fdopen(::dup(slave), "w");
+  std::ostringstream none;
+  {
+    NcursesConsole console(TerminalSetup{input, output, "xterm-256color", &none});
+    const CellScreen screen;
+    ::close(master);
+    const auto start = std::chrono::steady_clock::now();
+    int signal = 0;
+    try {
+      console.wait_key(screen);
+    } catch (const Interrupted& interrupted) {
+      signal = interrupted.signal;
+    }
+    EXPECT_EQ(signal, SIGHUP);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    signal = 0;
+    std::optional<int> key;
+    for (int i = 0; i < 100 && signal == 0; ++i) {
+      try {
+        key = console.poll_key();
+      } catch (const Interrupted& interrupted) {
+        signal = interrupted.signal;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(signal, SIGHUP);
+  }
+  std::fclose(input);
+  std::fclose(output);
+  ::close(slave);
 }
 
 TEST_F(NcursesConsoleTest, EscAloneIsEsc) {
@@ -231,6 +337,7 @@ TEST_F(NcursesConsoleTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    install_termination_handlers();
     try {
       NcursesConsole console(TerminalSetup{terminal.input(), terminal.output(), "xterm-256color"});
       console.present(CellScreen{});
@@ -320,9 +427,28 @@ TEST_F(NcursesConsoleTest, OutsideUtf8FramesUseTheTerminalsLineDrawingSet) {
   EXPECT_NE(written.find("lqk"), std::string::npos);  // ┌─┐ in the line-drawing set
 }
 
-TEST_F(NcursesConsoleTest, AnUnknownTerminalTypeIsRefused) {
-  PseudoTerminal terminal;
-  EXPECT_THROW(NcursesConsole(setup_for(terminal, "no-such-terminal-type")), std::runtime_error);
+struct RefusedTerminal {
+  std::string type, says;
+};
+
+TEST_F(NcursesConsoleTest, AnUnknownTerminalOrOneThatCannotMoveTheCursorIsRefused) {
+  const RefusedTerminal cases[] = {
+      {"no-such-terminal-type", "unknown terminal type 'no-such-terminal-type'"},
+      {"dumb", "terminal type 'dumb' cannot move the cursor"},
+  };
+  for (const RefusedTerminal& c : cases) {
+    PseudoTerminal terminal;
+    const termios before = terminal.modes();
+    try {
+      NcursesConsole console(setup_for(terminal, c.type));
+      ADD_FAILURE() << c.type << " was taken";
+    } catch (const std::runtime_error& refused) {
+      const std::string message = refused.what();
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      EXPECT_NE(message.find("--batch prints without a screen"), std::string::npos) << message;
+    }
+    EXPECT_EQ(terminal.modes().c_lflag, before.c_lflag) << c.type;
+  }
 }
 
 }  // namespace
