@@ -1,14 +1,14 @@
-// Feeds arbitrary lines through the print loop's per-line pipeline: the line
-// directives, the formatting codes, the literal backslashes put back and the
-// shift-in byte. The first byte picks the literal mode, the next two the font
-// count; the rest is a run of lines separated by NUL bytes, which share the
+// Feeds arbitrary lines through the steps of a text line as the print loop
+// takes them (prepare_text_line): the line directives, the formatting codes,
+// the literal backslashes put back and the shift-in byte. The first byte picks the literal mode,
+// the next two the font count; the rest is a run of lines separated by NUL bytes, which share the
 // state as the lines of one job do.
 //
-// Checked besides memory safety: only errors 5 and 6 are raised; every call
-// of translate_code leaves fewer backslashes than before, so the loop ends;
-// every listed position holds the "/" placeholder before the put-back and a
-// backslash after it, and no other byte changes; the shift-in byte stands
-// directly before ESC "(". Each line is also read as a number, and its
+// Checked besides memory safety: only errors 5 and 6 are raised; every code
+// takes a backslash away, so the asks for a key are bounded and no line ends
+// with more backslashes than it had; literal mode stays 0 or 1 and the held
+// backslashes are all put back; the shift-in byte stands directly before
+// ESC "(" and changes nothing else. Each line is also read as a number, and its
 // decimal form must read back as the same value and be written plainly.
 
 #include <algorithm>
@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "codes/code_state.h"
 #include "codes/number_rules.h"
@@ -69,18 +69,13 @@ void check_number_rules(std::string_view line) {
 }
 
 struct Job {
-  int literal_mode = 0;
-  std::int16_t font_count = 0;
-  std::vector<std::size_t> literal_backslashes;
+  tolvern::codes::CodeState codes;
   bool shift_in_done = false;
+  tolvern::LineScratch scratch;
 };
 
-// One line through the pipeline; false when a code error ends the run.
-bool print_line(Job& job, std::string line) {
-  if (tolvern::apply_line_directives(line, job.literal_mode) == tolvern::LineKind::SoftFontBlock) {
-    return true;  // the soft-font download takes the block, not the codes
-  }
-
+// The steps on one line, the number of a code error if one ends the run.
+std::optional<int> prepare(Job& job, std::string& line) {
   // The key is asked for once before the codes and once after each code, and
   // every code takes at least one backslash away (a code that copies one
   // moves it, it does not add one), so the asks are bounded.
@@ -92,31 +87,42 @@ bool print_line(Job& job, std::string line) {
     return false;
   };
   try {
-    const bool finished = tolvern::translate_line(
-        line, tolvern::codes::CodeState{job.literal_mode, job.font_count, job.literal_backslashes},
-        never_cancel);
-    require(finished, "translate_line stopped without a cancel");
+    const bool finished =
+        tolvern::prepare_text_line(line, job.codes, job.shift_in_done, job.scratch, never_cancel);
+    require(finished, "prepare_text_line stopped without a cancel");
   } catch (const tolvern::codes::CodeError& error) {
     require(error.number == 5 || error.number == 6, "a code error other than 5 or 6");
-    return false;
+    return error.number;
   }
-  require(job.literal_mode == 0 || job.literal_mode == 1, "literal mode other than 0 or 1");
-  require(backslashes(line) == 0, "a backslash left after translation");
+  return std::nullopt;
+}
 
-  const auto& positions = job.literal_backslashes;
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    require(positions[i] < line.size(), "a literal backslash position past the line");
-    require(line[positions[i]] == '/', "a literal backslash position without its placeholder");
-    require(i == 0 || positions[i - 1] < positions[i], "literal backslashes out of order");
+// One line through the steps; false when a code error ends the run. The
+// same line is also prepared from a copy of the state with the shift-in
+// already done: the two must differ by the shift-in byte alone.
+bool print_line(Job& job, std::string line) {
+  if (tolvern::opens_soft_font_block(line, job.codes.literal_mode)) {
+    return true;  // the soft-font download takes the block, not the codes
   }
+  const std::size_t backslashes_before = backslashes(line);
+  Job without_shift_in = job;
+  without_shift_in.shift_in_done = true;
   std::string expected = line;
-  for (const auto at : positions) expected[at] = '\\';
-  tolvern::restore_literal_backslashes(line, job.literal_backslashes);
-  require(line == expected, "the put-back changed other bytes than the placeholders");
-  require(job.literal_backslashes.empty(), "the put-back left the list filled");
+  const std::optional<int> expected_error = prepare(without_shift_in, expected);
 
   const bool shift_in_before = job.shift_in_done;
-  tolvern::insert_shift_in(line, job.shift_in_done);
+  const std::optional<int> error = prepare(job, line);
+  require(error == expected_error, "the shift-in state changed the code errors");
+  if (error) return false;
+
+  require(job.codes.literal_mode == 0 || job.codes.literal_mode == 1,
+          "literal mode other than 0 or 1");
+  require(job.codes.literal_mode == without_shift_in.codes.literal_mode &&
+              job.codes.font_count == without_shift_in.codes.font_count,
+          "the shift-in state changed the code state");
+  require(job.codes.literal_backslashes.empty(), "the put-back left the list filled");
+  require(backslashes(line) <= backslashes_before, "the steps added a backslash");
+
   const auto designation = expected.find("\x1b(");
   if (!shift_in_before && designation != std::string::npos) {
     expected.insert(designation, 1, '\x0f');
@@ -133,8 +139,9 @@ bool print_line(Job& job, std::string line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   Job job;
-  job.literal_mode = data[0] & 1;
-  job.font_count = static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | (data[2] << 8)));
+  job.codes.literal_mode = data[0] & 1;
+  job.codes.font_count =
+      static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | (data[2] << 8)));
 
   std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
   for (;;) {

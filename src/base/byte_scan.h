@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,6 +50,28 @@ const char* find_first_of_bytes(const char* first, const char* last) {
   }
   while (first != last && !((*first == Bytes) || ...)) ++first;
   return first;
+}
+
+// Appends to `positions` the position of every byte of `text` that is one of
+// Bytes, left to right: one pass over the text, 16 bytes at a time.
+template <char... Bytes>
+void append_positions_of(std::string_view text, std::vector<std::size_t>& positions) {
+  const auto add = [&positions](std::size_t block, unsigned mask) {
+    for (; mask != 0; mask &= mask - 1) {
+      positions.push_back(block + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+  };
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  if (size < kScanBlock) return add(0, short_block_mask<Bytes...>(data, size));
+  std::size_t block = 0;
+  for (; block + kScanBlock <= size; block += kScanBlock)
+    add(block, block_mask<Bytes...>(data + block));
+  if (block == size) return;
+  // The short last block is read as the 16 bytes that end the text, and the
+  // bits of the bytes already looked at are shifted out.
+  const std::size_t start = size - kScanBlock;
+  add(block, block_mask<Bytes...>(data + start) >> (block - start));
 }
 
 }  // namespace tolvern

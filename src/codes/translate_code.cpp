@@ -54,7 +54,7 @@ std::string_view argument(const std::string& line, std::size_t from) {
   return std::string_view(line).substr(std::min(from, line.size()));
 }
 
-void hold_as_literal(std::string& line, std::size_t at, CodeState state) {
+void hold_as_literal(std::string& line, std::size_t at, CodeState& state) {
   line[at] = '/';
   state.literal_backslashes.push_back(at);
 }
@@ -97,7 +97,7 @@ void send_whole(std::string& line, std::size_t at, std::string_view head, std::s
 
 // Code M: the second letter picks the margin; any other makes the whole code
 // unrecognised.
-void set_margin(std::string& line, std::size_t at, CodeState state) {
+void set_margin(std::string& line, std::size_t at, CodeState& state) {
   const char second = at + 2 < line.size() ? ascii_upper(line[at + 2]) : kNoLetter;
   switch (second) {
     case 'L':
@@ -111,13 +111,13 @@ void set_margin(std::string& line, std::size_t at, CodeState state) {
   }
 }
 
-void delete_font(std::string& line, std::size_t at, CodeState state) {
+void delete_font(std::string& line, std::size_t at, CodeState& state) {
   send_whole(line, at, "*c", "d2F");
   // 16 bits with no lower bound: below -32768 it wraps, as the count did.
   state.font_count = static_cast<std::int16_t>(static_cast<std::uint16_t>(state.font_count) - 1u);
 }
 
-void toggle_literal_mode(std::string& line, std::size_t at, CodeState state) {
+void toggle_literal_mode(std::string& line, std::size_t at, CodeState& state) {
   line.erase(at, 2);
   state.literal_mode = state.literal_mode == 1 ? 0 : 1;
 }
@@ -128,11 +128,11 @@ char code_letter(const std::string& line, std::size_t at, int literal_mode) {
   return letter;
 }
 
-void translate_code_at(std::string& line, std::size_t at, CodeState state);
+void translate_code_at(std::string& line, std::size_t at, CodeState& state);
 
 }  // namespace
 
-std::size_t translate_code(std::string& line, CodeState state, std::size_t from) {
+std::size_t translate_code(std::string& line, CodeState& state, std::size_t from) {
   const auto at = line.find('\\', from);
   if (at == std::string::npos) return at;
   translate_code_at(line, at, state);
@@ -141,7 +141,7 @@ std::size_t translate_code(std::string& line, CodeState state, std::size_t from)
 
 namespace {
 
-void translate_code_at(std::string& line, std::size_t at, CodeState state) {
+void translate_code_at(std::string& line, std::size_t at, CodeState& state) {
   const char letter = code_letter(line, at, state.literal_mode);
   if (const FixedCode& code = fixed_code(letter); code.size != 0) {
     return replace_in_place(line, at, std::min<std::size_t>(2, line.size() - at), code.escape());

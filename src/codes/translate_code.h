@@ -17,7 +17,7 @@ namespace tolvern::codes {
 // position appended to state.literal_backslashes. Returns the position of the
 // code it dealt with, where the next search may start (text a code copies can
 // hold a backslash), or npos when no backslash is left. Throws CodeError.
-std::size_t translate_code(std::string& line, CodeState state, std::size_t from);
+std::size_t translate_code(std::string& line, CodeState& state, std::size_t from);
 
 // A code of two characters that sends a fixed escape (bold, underline,
 // italics, wrap, bare escape, spacing, reset), outside literal mode: the

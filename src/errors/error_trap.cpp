@@ -46,11 +46,11 @@ std::string error_report_line(const RunError& error, const std::string& file_to_
 }
 
 int error_trap(Run& run, const RunError& error) {
-  const std::string& file = run.settings.file_to_print;
+  const std::string& file = run.file_named_in_errors();
   run.open_window(kErrorWindow);
   run.windows().window_print_centered(
       1, error_message(error.number, location_number(error.location), file));
-  run.console().present(run.windows().screen());
+  run.show();
   run.console().report(error_report_line(error, file));
   // What the system said, for the user who has to put it right.
   if (!error.detail.empty()) run.console().report("tolvern: " + display_system_text(error.detail));

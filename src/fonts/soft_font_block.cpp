@@ -45,15 +45,14 @@ void show_downloading(Run& run, std::string_view path) {
   text.resize(kInteriorColumns, ' ');
   run.windows().window_print(1, 1, text);
   // A large font takes a while; the name is on the screen while it goes out.
-  run.console().present(run.windows().screen());
+  run.show();
 }
 
 FontLineEnd stop_at_too_many_fonts(Run& run) {
   run.windows().clear_window();
   run.windows().window_print_centered(1, kTooManyFonts);
   if (run.mode().batch) run.console().report("tolvern: " + std::string(kTooManyFonts));
-  at(Location::TooManyFontsPause,
-     [&] { run.console().sleep(kTooManyFontsPause, run.windows().screen()); });
+  at(Location::TooManyFontsPause, [&] { run.pause(kTooManyFontsPause); });
   return FontLineEnd::EndJob;
 }
 
@@ -63,7 +62,7 @@ FontLineEnd stop_at_too_many_fonts(Run& run) {
 void send_font(Run& run, const std::string& path) {
   const auto font = open_font_file(run.files(), path);
   at(Location::WriteFontId, [&] {
-    run.printer->write(font_id_command(run.font_count));
+    run.printer->write(font_id_command(run.codes.font_count));
     run.printer->flush();
   });
   copy_font_bytes(*font, *run.printer);
@@ -71,8 +70,8 @@ void send_font(Run& run, const std::string& path) {
 
 FontLineEnd download_font(Run& run, const std::string& path) {
   show_downloading(run, path);
-  run.font_count = next_font_count(run.font_count);
-  if (run.font_count > kMaxFonts) return stop_at_too_many_fonts(run);
+  run.codes.font_count = next_font_count(run.codes.font_count);
+  if (run.codes.font_count > kMaxFonts) return stop_at_too_many_fonts(run);
   send_font(run, path);
   return FontLineEnd::NextLine;
 }
@@ -85,20 +84,18 @@ FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const s
     // No one to ask: the font is skipped as with the space bar.
     run.console().report("tolvern: CAN'T FIND " + display_text(path) + " (skipped)");
   } else {
-    const int key =
-        at(Location::FontPromptKey, [&] { return run.console().wait_key(run.windows().screen()); });
+    const int key = at(Location::FontPromptKey, [&] { return run.wait_key(); });
     if (is_abort_key(key)) return FontLineEnd::EndJob;
   }
   // The missing font's ID is used up, so the fonts after it keep their numbers.
-  run.font_count = next_font_count(run.font_count);
+  run.codes.font_count = next_font_count(run.codes.font_count);
   return FontLineEnd::NextLine;
 }
 
 FontLineEnd run_font_line(Run& run, std::string_view font_line) {
   const std::string path = run.font_path + std::string(font_line);
-  // The text file is open and its name no longer needed: from here on the
-  // error trap's file message names the last font file.
-  run.settings.file_to_print = path;
+  // From here on the error trap's file message names the last font file.
+  run.font_file_in_use = path;
   if (font_file_usable(run, path)) return download_font(run, path);
   return ask_about_missing_font(run, font_line, path);
 }

@@ -9,7 +9,7 @@ void end_of_job(Run& run, int exit_status) {
   at(Location::WriteFormFeed, [&] { run.printer->write("\f\r\n"); });
   at(Location::DrainPort, [&] { run.printer->finish(); });
   while (run.window_count() > 0) run.close_window();
-  run.console().present(run.windows().screen());
+  run.show();
   run.printer.reset();
   run.text.reset();
   throw JobEnded{exit_status};

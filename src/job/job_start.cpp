@@ -40,11 +40,11 @@ void open_printer_port(Run& run) {
     run.printer.reset();
   }
   // Opening can wait too (a printer FIFO without a reader, a network printer).
-  run.console().present(run.windows().screen());
+  run.show();
   PortRequest request;
   request.name = run.settings.printer_port;
   request.job_name = run.settings.file_to_print;
-  request.before_block = [&run] { run.console().present(run.windows().screen()); };
+  request.before_block = [&run] { run.show(); };
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {
     run.printer->write(kResetSequence);

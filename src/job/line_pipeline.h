@@ -3,34 +3,38 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codes/code_state.h"
 
 namespace tolvern {
 
-// The steps the print loop takes with every line, as functions of the line
-// and the state they touch, so they can be tested and fuzzed on their own.
+// What a text line goes through on its way to the printer, written once: the
+// print loop, the tests and the fuzzer all call prepare_text_line.
 
-enum class LineKind { Text, SoftFontBlock };
+// Whether the line opens a soft-font block ("\LOAD\" alone, outside literal
+// mode): the block's lines then go to the font download, not through the steps.
+bool opens_soft_font_block(std::string_view line, int literal_mode);
 
-// The line directives "\FF", "\LF" and "\SP" (first occurrence of each, either
-// case) and the "\LOAD\" test. Nothing is looked for in literal mode.
-LineKind apply_line_directives(std::string& line, int literal_mode);
+// Working room a caller preparing many lines keeps from line to line, so no
+// line allocates.
+struct LineScratch {
+  std::vector<std::size_t> backslashes;  // positions of the line's backslashes
+  std::string text;                      // the line rebuilt by the codes
+};
 
-// Translates the formatting codes of the line, one backslash per call, asking
-// `cancelled` (if given) before the first call and after each one. False when
-// cancelled.
-// `scratch` is working room that a caller translating many lines keeps.
-bool translate_line(std::string& line, codes::CodeState state,
-                    const std::function<bool()>& cancelled);
-bool translate_line(std::string& line, std::string& scratch, codes::CodeState state,
-                    const std::function<bool()>& cancelled);
-
-// Writes the backslashes held as "/" back into the line and empties the list.
-void restore_literal_backslashes(std::string& line, std::vector<std::size_t>& positions);
-
-// Puts the shift-in byte 15 directly before the first ESC "(" of the run.
-void insert_shift_in(std::string& line, bool& shift_in_done);
+// The steps of a text line, in this order:
+//   1. the line directives "\FF", "\LF", "\SP" (first of each, either case;
+//      none in literal mode);
+//   2. the formatting codes, asking `cancelled` (if given) before the first
+//      and after each one;
+//   3. the backslashes held as "/" put back;
+//   4. the shift-in byte 15 before the first ESC "(" of the run.
+// The line is scanned for backslashes once, before the first step; the
+// directives and the codes work from that list. False when cancelled (the
+// line is then left half done). Throws codes::CodeError.
+bool prepare_text_line(std::string& line, codes::CodeState& codes, bool& shift_in_done,
+                       LineScratch& scratch, const std::function<bool()>& cancelled);
 
 }  // namespace tolvern

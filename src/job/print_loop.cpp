@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "codes/code_state.h"
 #include "errors/run_error.h"
@@ -35,18 +34,14 @@ void show_progress(Run& run, ProgressLine& progress) {
         1, windows.centered_column(shown.text) + static_cast<int>(shown.first_changed),
         shown.text.substr(shown.first_changed));
   }
-  run.console().present_if_due(run.windows().screen());
+  run.show_if_due();
 }
 
-// The formatting codes of one line; false when Esc ended the job.
-bool translate(Run& run, std::string& line, std::string& scratch,
-               std::vector<std::size_t>& literal_backslashes,
-               const std::function<bool()>& cancelled) {
-  const codes::CodeState state{run.literal_mode, run.font_count, literal_backslashes};
+// The steps of one text line; false when Esc ended the job.
+bool prepare(Run& run, std::string& line, LineScratch& scratch,
+             const std::function<bool()>& cancelled) {
   try {
-    const bool finished = translate_line(line, scratch, state, cancelled);
-    if (finished) restore_literal_backslashes(line, literal_backslashes);
-    return finished;
+    return prepare_text_line(line, run.codes, run.shift_in_done, scratch, cancelled);
   } catch (const codes::CodeError& error) {
     throw RunError{error.number, Location::TranslateLine, {}};
   }
@@ -57,9 +52,8 @@ bool translate(Run& run, std::string& line, std::string& scratch,
 void print_file(Run& run) {
   std::string line;
   line.reserve(2 * LineReader::kMaxLine);
-  std::string scratch;
-  scratch.reserve(line.capacity());
-  std::vector<std::size_t> literal_backslashes;
+  LineScratch scratch;
+  scratch.text.reserve(line.capacity());
   ProgressLine progress;
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
@@ -67,19 +61,13 @@ void print_file(Run& run) {
 
   while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
     throw_if_terminated();
-    // Most lines hold no backslash, so no directive and no code: they cost
-    // the Esc check and little more than the copy.
-    const bool plain = line.find('\\') == std::string::npos;
-    if (!plain && apply_line_directives(line, run.literal_mode) == LineKind::SoftFontBlock) {
+    if (opens_soft_font_block(line, run.codes.literal_mode)) {
       if (run_soft_font_block(run, line) == FontBlockEnd::EndJob) {
         end_of_job(run, exit_status::kCancelled);
       }
     } else {
       show_progress(run, progress);
-      const bool go_on = plain ? !(cancelled && cancelled())
-                               : translate(run, line, scratch, literal_backslashes, cancelled);
-      if (!go_on) end_of_job(run, exit_status::kCancelled);
-      insert_shift_in(line, run.shift_in_done);
+      if (!prepare(run, line, scratch, cancelled)) end_of_job(run, exit_status::kCancelled);
     }
     line += "\r\n";
     at(Location::WriteLine, [&] { run.printer->write(line); });

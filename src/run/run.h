@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "codes/code_state.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 #include "platform/port.h"
@@ -33,10 +36,12 @@ class Run {
   std::string font_path;
   std::string default_port;
   std::string setup_sequence;
-  int literal_mode = 0;
-  std::int16_t font_count = 0;
+  codes::CodeState codes;       // literal mode, soft-font count, held backslashes
   std::int64_t line_count = 0;  // keeps counting past 32767
   bool shift_in_done = false;
+  // Once a soft-font block has named a font file, the error trap's file
+  // message names that file instead of the text file.
+  std::optional<std::string> font_file_in_use;
   EditorState editor;  // insert or overwrite mode, kept from field to field
 
   std::unique_ptr<Port> printer;     // the port of the job, once opened
@@ -45,6 +50,18 @@ class Run {
   void open_window(const WindowSpec& spec) { windows_.open_window(spec); }
   void close_window() { windows_.close_window(); }
   int window_count() const { return windows_.open_count(); }
+
+  // The file an error about a missing or unreadable file names.
+  const std::string& file_named_in_errors() const {
+    return font_file_in_use ? *font_file_in_use : settings.file_to_print;
+  }
+
+  // The console with the run's screen: draw it now, draw it when the
+  // console's rate allows, wait for a key, pause.
+  void show() { console_.present(windows_.screen()); }
+  void show_if_due() { console_.present_if_due(windows_.screen()); }
+  int wait_key() { return console_.wait_key(windows_.screen()); }
+  void pause(std::chrono::milliseconds duration) { console_.sleep(duration, windows_.screen()); }
 
   // Lets go of the printer port and the text file when the run ends early.
   // What the printer already has stays there; nothing more is sent, and a

@@ -21,19 +21,13 @@ const std::string kShiftIn = "\x0f";
 
 // The run's state the pipeline reads and changes from line to line.
 struct Job {
-  int literal_mode = 0;
-  std::int16_t font_count = 0;
-  std::vector<std::size_t> literal_backslashes;
+  codes::CodeState codes;
   bool shift_in_done = false;
+  LineScratch scratch;
 
   std::string print(std::string line) {
-    if (apply_line_directives(line, literal_mode) == LineKind::SoftFontBlock) return line;
-    const bool finished =
-        translate_line(line, codes::CodeState{literal_mode, font_count, literal_backslashes},
-                       [] { return false; });
-    EXPECT_TRUE(finished);
-    restore_literal_backslashes(line, literal_backslashes);
-    insert_shift_in(line, shift_in_done);
+    if (opens_soft_font_block(line, codes.literal_mode)) return line;
+    EXPECT_TRUE(prepare_text_line(line, codes, shift_in_done, scratch, [] { return false; }));
     return line;
   }
 };
@@ -49,7 +43,7 @@ void expect_printed(const std::vector<PrintRow>& rows, int literal_mode = 0) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     Job job;
-    job.literal_mode = literal_mode;
+    job.codes.literal_mode = literal_mode;
     job.shift_in_done = true;
     EXPECT_EQ(job.print(row.line), row.printed);
   }
@@ -163,11 +157,25 @@ TEST(CodesPipeline, TypefaceAndFontDeleteTakeTheWholeForm) {
 
 TEST(CodesPipeline, FontDeleteLowersTheFontCount) {
   Job job;
-  job.font_count = 1;
+  job.codes.font_count = 1;
   job.print("\\D2");
-  EXPECT_EQ(job.font_count, 0);
+  EXPECT_EQ(job.codes.font_count, 0);
   job.print("\\D1 \\d3");
-  EXPECT_EQ(job.font_count, -2);
+  EXPECT_EQ(job.codes.font_count, -2);
+}
+
+// The directives go first and change the line's length ("\SP" grows); the
+// codes after them must still be found where they moved to.
+TEST(CodesPipeline, DirectivesThenCodesOnOneLine) {
+  expect_printed({
+      {"\\SP\\B", E + "&l1L" + E + "(s3B"},
+      {"\\sp\\FF\\ex", E + "&l1L\f  " + E + "x"},
+      {"a\\Bb\\SPc\\bd", "a" + E + "(s3Bb" + E + "&l1Lc" + E + "(s0Bd"},
+      {"\\LF\\H12\\SP\\X", "\n  " + E + "(s12V" + E + "&l1L\\X"},
+      // Only the first of each is a directive; the others are codes S and F.
+      {"\\SP\\SP\\FF\\FF", E + "&l1L" + E + "(P\f  " + E + "(FX"},
+      {"\\FFx\\LF\\SP\\Q\\B", "\f  x\n  " + E + "&l1L\\B"},
+  });
 }
 
 TEST(CodesPipeline, CutAndUnrecognisedCodes) {
@@ -190,14 +198,14 @@ TEST(CodesPipeline, LiteralModePrintsEveryOtherCode) {
   Job job;
   job.shift_in_done = true;
   EXPECT_EQ(job.print("\\Q\\B\\Q"), "\\B");
-  EXPECT_EQ(job.literal_mode, 0);
+  EXPECT_EQ(job.codes.literal_mode, 0);
   EXPECT_EQ(job.print("\\q"), "");
-  EXPECT_EQ(job.literal_mode, 1);
+  EXPECT_EQ(job.codes.literal_mode, 1);
   // Lasts into the next lines: no directive, no code but Q.
   EXPECT_EQ(job.print("\\B \\FF \\SP \\S8"), "\\B \\FF \\SP \\S8");
   EXPECT_EQ(job.print("\\LOAD\\"), "\\LOAD\\");
   EXPECT_EQ(job.print("\\B\\Q\\B"), "\\B" + E + "(s3B");
-  EXPECT_EQ(job.literal_mode, 0);
+  EXPECT_EQ(job.codes.literal_mode, 0);
 }
 
 TEST(CodesPipeline, ShiftInStandsBeforeTheFirstPrimaryFontDesignationOfTheRun) {
@@ -255,15 +263,15 @@ TEST(CodesPipeline, DemonstrationFilePrintsEveryCode) {
   ASSERT_TRUE(file.is_open());
 
   Job job;
-  job.font_count = 1;
+  job.codes.font_count = 1;
   std::string printed;
   std::string line;
   while (std::getline(file, line)) {
     ASSERT_EQ(line.find('\r'), std::string::npos) << "lines end with LF alone";
     printed += job.print(line) + "\r\n";
   }
-  EXPECT_EQ(job.literal_mode, 0);
-  EXPECT_EQ(job.font_count, 0);
+  EXPECT_EQ(job.codes.literal_mode, 0);
+  EXPECT_EQ(job.codes.font_count, 0);
   EXPECT_NE(printed.find("\\X"), std::string::npos);
   const std::vector<std::string> escapes = {
       "(s3B",  "(s0B", "&d3D", "&d@",   "(s1S",    "(s0S", "&s0C",   "&s1C",

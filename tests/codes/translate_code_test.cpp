@@ -11,14 +11,10 @@ namespace {
 
 const std::string kEsc = "\x1b";
 
-// The state one call borrows, owned here so each test starts from its own.
-struct Codes {
-  int literal_mode = 0;
-  std::int16_t font_count = 0;
-  std::vector<std::size_t> literal_backslashes;
-
+// The state the calls change, each test with its own.
+struct Codes : CodeState {
   std::string once(std::string line) {
-    translate_code(line, CodeState{literal_mode, font_count, literal_backslashes}, 0);
+    translate_code(line, *this, 0);
     return line;
   }
 };
