@@ -4,7 +4,7 @@
 # seed corpus in fuzz/corpus/ is only read. Findings (crash-*, leak-*,
 # timeout-*) land in the build directory's fuzz/findings/.
 #
-#   fuzz/run.sh [SECONDS] [BUILD_DIR]
+#   fuzz/run.sh [SECONDS] [BUILD_DIR] [TARGET...]   (default: every target)
 set -euo pipefail
 
 seconds=${1:-60}
@@ -15,7 +15,8 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVE
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOLVERN_TESTS=OFF -DTOLVERN_BENCH=OFF \
   >/dev/null
 
-targets=(line_pipeline_fuzz line_reader_fuzz)
+targets=(line_pipeline_fuzz charsets_fuzz line_reader_fuzz)
+if [ $# -gt 2 ]; then targets=("${@:3}"); fi
 cmake --build "$build_dir" --target "${targets[@]}" -j"$(nproc)"
 
 status=0
