@@ -6,12 +6,12 @@
 //
 // Checked besides memory safety: raw mode and a line with nothing to convert
 // come out unchanged; no line grows more than six times. For a line without
-// control bytes the output is read back the way a printer reads it (set
+// control bytes the job's output is read back the way a printer reads it (set
 // changes, transparent data, codes in the set in force) and must give the
-// text's characters: each in a set that holds it at that code, a set change
-// only where the set in force lacks the character and then to the first set
-// of the list that holds it, a raw byte in PC-8 after the converter changed
-// the set, and a character no set holds as its plain form or "?".
+// text's characters, a character cut between two lines coming out whole: each in a set that holds
+// it at that code, a set change only where the set in force lacks the character and then to the
+// first set of the list that holds it, a raw byte in PC-8 after the converter changed the set, and
+// a character no set holds as its plain form or "?".
 
 #include <algorithm>
 #include <cstddef>
@@ -116,7 +116,9 @@ std::optional<SymbolSet> first_holding(const SetList& list, char32_t c) {
 class Checker {
  public:
   Checker(Encoding encoding, SetList list, CharsetState start)
-      : encoding_(encoding), list_(std::move(list)), in_force_(start.in_force),
+      : encoding_(encoding),
+        list_(std::move(list)),
+        in_force_(start.in_force),
         chosen_(start.chosen_here) {}
 
   void check(std::string_view text, std::string_view out) {
@@ -224,26 +226,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Converter converter(tables(), encoding, list);
   CharsetState state = start;
-  Checker checker(encoding, list, start);
   StandIns stand_ins;
   std::string scratch;
   std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
-  bool readable = true;  // every line so far free of control bytes
+  // The text and the printer stream of the whole job: a character cut
+  // between two lines comes out whole with the second.
+  std::string all_text;
+  std::string all_out;
+  bool readable = true;  // every line free of control bytes
   for (;;) {
     const auto end = rest.find('\n');
     const std::string_view text = rest.substr(0, end);
     std::string line(text);
     const std::uint64_t stand_ins_before = stand_ins.total();
+    const bool held_before = state.held_size != 0;
     converter.convert(line, scratch, state, stand_ins);
-    require(line.size() <= text.size() * 6 + 8, "a line grew more than six times");
-    require(stand_ins.total() - stand_ins_before <= text.size(), "more stand-ins than bytes");
-    if (encoding == Encoding::Raw || !has_work(text)) {
+    require(line.size() <= (text.size() + 3) * 6 + 8, "a line grew more than six times");
+    require(stand_ins.total() - stand_ins_before <= text.size() + 3, "more stand-ins than bytes");
+    if (encoding == Encoding::Raw || (!held_before && !has_work(text))) {
       require(line == text, "a line with nothing to convert changed");
     }
     readable = readable && !has_control(text);
-    if (readable && encoding != Encoding::Raw) checker.check(text, line);
+    all_text += text;
+    all_out += line;
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
+  all_out += converter.finish(state, stand_ins);
+  require(state.held_size == 0, "bytes held after the end");
+  if (readable && encoding != Encoding::Raw)
+    Checker(encoding, list, start).check(all_text, all_out);
   return 0;
 }

@@ -8,6 +8,10 @@
 #include "charsets/plain_forms.h"
 #include "charsets/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvern::charsets {
 namespace {
 
@@ -44,6 +48,25 @@ void follow_escape(std::string_view line, std::size_t at, CharsetState& state) {
   } else if (letter >= 'A' && letter <= 'Z') {
     state = CharsetState{set_with_id(line.substr(at + 2, end - at - 1)), false};
   }
+}
+
+// The length of a character's start that ends the line without its last
+// bytes: a lead byte and the continuation bytes it allows so far.
+std::size_t cut_character_start(std::string_view line) {
+  const std::size_t size = line.size();
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto lead = static_cast<std::uint8_t>(line[size - back]);
+    if (lead >= 0x80 && lead < 0xC0) continue;  // a continuation byte: look further back
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || length <= back) return 0;
+    // The bytes there are a valid start when some last bytes make the
+    // character whole: the smallest second byte the lead allows, then 0x80s.
+    std::string whole(line.substr(size - back));
+    if (back == 1) whole += lead == 0xE0 ? '\xA0' : lead == 0xF0 ? '\x90' : '\x80';
+    whole.resize(length, '\x80');
+    return decode_utf8(whole, 0).length == length ? back : 0;
+  }
+  return 0;
 }
 
 void note_stand_in(StandIns& stand_ins, char32_t c) {
@@ -102,18 +125,43 @@ Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& 
   }
 }
 
-bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
-  const bool signs_matter = back_to_pc8(state);
-  for (const char c : line) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (code >= 0x80 || c == kEsc || (signs_matter && pc_sign_code(code))) return true;
+namespace {
+
+// A byte above 127 or an ESC, looked for 16 bytes at a time: most lines
+// hold neither and leave here untouched.
+bool has_high_byte_or_escape(std::string_view line) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+#if defined(__SSE2__)
+  const __m128i escape = _mm_set1_epi8(kEsc);
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, escape))) != 0) return true;
+  }
+#endif
+  for (; at != end; ++at) {
+    if (static_cast<std::uint8_t>(*at) >= 0x80 || *at == kEsc) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
+  if (state.held_size != 0 || has_high_byte_or_escape(line)) return true;
+  if (!back_to_pc8(state)) return false;
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return pc_sign_code(static_cast<std::uint8_t>(c)); });
 }
 
 void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
                         StandIns& stand_ins) const {
   if (encoding_ == Encoding::Raw || !needs_work(line, state)) return;
+  if (state.held_size != 0) {
+    line.insert(0, state.held.data(), state.held_size);
+    state.held_size = 0;
+  }
+  const std::size_t cut = cut_character_start(line);
 
   std::string& out = scratch;
   out.clear();
@@ -147,7 +195,7 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
     note_stand_in(stand_ins, c);
   };
 
-  const std::string_view text = line;
+  const std::string_view text = std::string_view(line).substr(0, line.size() - cut);
   std::size_t copied = 0;  // the text before it is in `out`
   std::size_t at = 0;
   while (at < text.size()) {
@@ -180,7 +228,22 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
     copied = at;
   }
   out.append(text.substr(copied));
+  std::copy(line.end() - static_cast<std::ptrdiff_t>(cut), line.end(), state.held.begin());
+  state.held_size = static_cast<std::uint8_t>(cut);
   line.swap(out);
+}
+
+std::string Converter::finish(CharsetState& state, StandIns& stand_ins) const {
+  std::string rest(state.held.data(), state.held_size);
+  state.held_size = 0;
+  if (rest.empty()) return rest;
+  if (encoding_ == Encoding::Utf8) {
+    stand_ins.invalid_bytes += rest.size();
+    return std::string(rest.size(), '?');
+  }
+  if (!back_to_pc8(state)) return rest;
+  state = CharsetState{SymbolSet::Pc8, true};
+  return std::string(1, kEsc) + "(" + std::string(info(SymbolSet::Pc8).id) + rest;
 }
 
 }  // namespace tolvern::charsets

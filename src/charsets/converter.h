@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,11 @@ struct CharsetState {
   // was written for and the one Tolvern takes a printer to start in.
   std::optional<SymbolSet> in_force = SymbolSet::Pc8;
   bool chosen_here = false;  // the converter selected it, not the text
+
+  // The start of a character whose last bytes the next line brings: the
+  // text file comes in pieces of at most 255 bytes, cut anywhere.
+  std::array<char, 3> held{};
+  std::uint8_t held_size = 0;
 };
 
 // The characters printed as "?", for the end-of-job note.
@@ -50,6 +56,10 @@ class Converter {
   // A line with nothing to convert is left as it is.
   void convert(std::string& line, std::string& scratch, CharsetState& state,
                StandIns& stand_ins) const;
+
+  // What is still held at the end of the text: the start of a character
+  // that never came whole, as any other byte that is not UTF-8.
+  std::string finish(CharsetState& state, StandIns& stand_ins) const;
 
  private:
   static constexpr std::uint8_t kNoSet = 0xFF;

@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                    default_set_list(), kRoman8ByText, kRoman8ByText},
         ConvertRow{"invalid_bytes_in_utf8_mode",
                    "a\xFF"
-                   "b\xC3(\xE2\x82",
-                   "a?b?(??", Encoding::Utf8, default_set_list(), kPc8, kPc8, 4},
+                   "b\xC3(\xE2\x82x",
+                   "a?b?(??x", Encoding::Utf8, default_set_list(), kPc8, kPc8, 4},
         ConvertRow{"surrogate_and_overlong_are_invalid", "\xED\xA0\x80\xC0\xAF", "?????",
                    Encoding::Utf8, default_set_list(), kPc8, kPc8, 5},
         ConvertRow{"raw_mode_unchanged", "Caf\xC3\xA9 \xE2\x82\xAC\xFF",
@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "? - \"x\" 'y' ... o S \xE1", Encoding::Auto, SetList{SymbolSet::Pc8}, kPc8,
                    kPc8, 1},
         ConvertRow{"bullet_in_pc8_as_transparent_data", "\xE2\x80\xA2 x", kEsc + "&p1X\x07 x"},
-        ConvertRow{"byte_order_mark_prints_nothing", "\xEF\xBB\xBF" "abc", "abc"}),
+        ConvertRow{"byte_order_mark_prints_nothing",
+                   "\xEF\xBB\xBF"
+                   "abc",
+                   "abc"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(ConvertLine, TheSetInForceCarriesToTheNextLine) {
@@ -130,6 +133,61 @@ TEST(ConvertLine, TheSetInForceCarriesToTheNextLine) {
   EXPECT_EQ(first, kEsc + "(19U\x80");
   EXPECT_EQ(second, "\xE9\x80");  // no second change: Windows Latin 1 holds both
 }
+
+// The text file comes in pieces of at most 255 bytes, cut anywhere.
+struct CutRow {
+  std::string name;
+  Encoding encoding;
+  std::vector<std::string> lines;
+  std::vector<std::string> expected;  // the last one: what finish() gives
+};
+
+class CutCharacter : public testing::TestWithParam<CutRow> {};
+
+TEST_P(CutCharacter, ComesOutWholeWithTheNextLine) {
+  const CutRow& row = GetParam();
+  const Converter converter(tables(), row.encoding, default_set_list());
+  CharsetState state;
+  StandIns stand_ins;
+  std::string scratch;
+  std::vector<std::string> out;
+  for (std::string line : row.lines) {
+    converter.convert(line, scratch, state, stand_ins);
+    out.push_back(line);
+  }
+  out.push_back(converter.finish(state, stand_ins));
+  EXPECT_EQ(out, row.expected);
+  EXPECT_EQ(state.held_size, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CutCharacter,
+    testing::Values(
+        CutRow{"two_byte_character",
+               Encoding::Auto,
+               {"ab\xD0",
+                "\x9F"
+                "cd"},
+               {"ab",
+                kEsc + "(9R\xCF"
+                       "cd",
+                ""}},
+        CutRow{"three_bytes_over_three_lines",
+               Encoding::Auto,
+               {"\xE2", "\x82", "\xAC!"},
+               {"", "", kEsc + "(19U\x80!", ""}},
+        CutRow{"no_end_comes_auto", Encoding::Auto, {"x\xC3", "y"}, {"x", "\xC3y", ""}},
+        CutRow{"no_end_comes_utf8", Encoding::Utf8, {"x\xC3", "y"}, {"x", "?y", ""}},
+        CutRow{"cut_at_the_end_of_the_text_auto",
+               Encoding::Auto,
+               {"\xE2\x82\xAC", "\xE2\x82"},
+               {kEsc + "(19U\x80", "", kEsc + "(10U\xE2\x82"}},
+        CutRow{"cut_at_the_end_of_the_text_utf8", Encoding::Utf8, {"\xF0\x9F\x98"}, {"", "???"}},
+        CutRow{"a_lead_byte_that_starts_nothing_is_not_held",
+               Encoding::Auto,
+               {"a\xC0", "\x80"},
+               {"a\xC0", "\x80", ""}}),
+    [](const auto& row) { return row.param.name; });
 
 TEST(StandInReport, CountsAndTheFirstCharactersNoSetHolds) {
   const Converter converter(tables(), Encoding::Utf8, default_set_list());
