@@ -1,6 +1,8 @@
 // Writes a text file of about the given size for the throughput benchmarks:
 // lines of about 60 bytes, LF line ends, with a form feed directive every 60
-// lines; with --codes every line holds formatting codes as well.
+// lines; with --codes every line holds formatting codes as well; with --utf8
+// more than half the bytes are UTF-8 letters and signs beyond ASCII (Latin,
+// Cyrillic, Greek, punctuation, box drawing), in lines of about 70 bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +10,12 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_text SIZE_MB OUTPUT [--codes]\n");
+    std::fprintf(stderr, "usage: make_text SIZE_MB OUTPUT [--codes|--utf8]\n");
     return 2;
   }
   const long long target = std::atoll(argv[1]) * 1024LL * 1024LL;
   const bool codes = argc > 3 && std::strcmp(argv[3], "--codes") == 0;
+  const bool utf8 = argc > 3 && std::strcmp(argv[3], "--utf8") == 0;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) {
     std::perror(argv[2]);
@@ -30,9 +33,16 @@ int main(int argc, char** argv) {
       "Sphinx of \\Bblack\\b quartz, judge my \\Ivow\\i then go.",
       "How \\Uvexingly\\u quick daft \\Bzebras\\b jump over there.",
   };
+  static const char* const kUtf8[] = {
+      "Привет, мир! Hello, world: Grüße aus Köln, café 5 €.",
+      "Ξεσκεπάζω την ψυχοφθόρα: the quick brown fox, ναι.",
+      "Zażółć gęślą jaźń — Příliš žluťoučký kůň, said he.",
+      "Съешь же ещё булок, and “quoted” text … ┌──┐ ok.",
+  };
+  const char* const* const texts = codes ? kCoded : utf8 ? kUtf8 : kPlain;
   long long written = 0;
   for (long long line = 0; written < target; ++line) {
-    std::string text = (codes ? kCoded : kPlain)[line % 4];
+    std::string text = texts[line % 4];
     if (line % 60 == 59) text += "\\FF";
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), out);

@@ -4,7 +4,9 @@
 #   bench/throughput.sh [BUILD_DIR] [SIZE_MB]
 # Goals: faster than sed 's/$/\r/', within 8 times of cat; peak memory under
 # 8 MB and no larger for 1 GB than for 10 MB; in a terminal at most 1.1 times
-# the batch time.
+# the batch time; a text of which more than half the bytes are UTF-8 beyond
+# ASCII (converted to the printer's symbol sets) at no less than half the
+# plain text's rate, in under 8 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -43,6 +45,18 @@ printf '%-28s %8s s %8s MB/s\n' "sed 's/\$/\\r/'" "$sed_s" "$(rate "$sed_s")"
 printf '%-28s %8s s %8s MB/s\n' "tolvern --batch" "$tol_s" "$(rate "$tol_s")"
 awk -v t="$tol_s" -v c="$cat_s" -v s="$sed_s" \
   'BEGIN { printf "tolvern / cat time: %.2f (goal <= 8)   sed / tolvern time: %.2f (goal > 1)\n", t / c, s / t }'
+
+# The same size of UTF-8 text, more than half its bytes beyond ASCII.
+"$make_text" "$size" "$work/utf8.txt" --utf8
+utf8_bytes=$(stat -c %s "$work/utf8.txt")
+utf8_s=$(best "$measure" "$tolvern" --batch "$work/utf8.txt" "$work/run.pcl")
+utf8_rate=$(awk -v b="$utf8_bytes" -v s="$utf8_s" 'BEGIN { printf "%.0f", b / 1048576 / s }')
+printf '%-28s %8s s %8s MB/s\n' "tolvern --batch, UTF-8" "$utf8_s" "$utf8_rate"
+awk -v u="$utf8_rate" -v p="$(rate "$tol_s")" \
+  'BEGIN { printf "UTF-8 / plain rate: %.2f (goal >= 0.5)\n", u / p }'
+utf8_kb=$("$measure" "$tolvern" --batch "$work/utf8.txt" NUL | cut -d' ' -f2)
+echo "peak memory for the UTF-8 text: $utf8_kb KB (goal < 8192)"
+rm -f "$work/utf8.txt" "$work"/run.*
 
 # The same job in a real terminal (tmux, 80x25), screen drawn while printing,
 # best of three like the others. The windows' opening effects take the same
