@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/status_numbers.h"
+#include "base/termination.h"
 #include "core/command_line.h"
 #include "core/config_records.h"
 #include "core/startup.h"
@@ -15,7 +16,6 @@
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
 #include "platform/system_names.h"
-#include "platform/termination.h"
 #include "screen/batch_console.h"
 #include "screen/ncurses_console.h"
 #include "screen/window_kit.h"

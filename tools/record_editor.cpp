@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/cp437.h"
 #include "core/config_records.h"
 #include "elf_image.h"
-#include "platform/cp437.h"
 
 namespace tolvern::setup {
 namespace {

@@ -1,5 +1,6 @@
 #include "core/main_sequence.h"
 
+#include "base/termination.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
@@ -9,7 +10,6 @@
 #include "menu/field_sequence.h"
 #include "menu/menu_screen.h"
 #include "menu/setup_sequence.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/cp437.h"
 #include "base/utf8_locale.h"
-#include "platform/cp437.h"
 #include "platform/system_names.h"
 
 namespace tolvern {

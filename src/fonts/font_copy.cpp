@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/termination.h"
 #include "errors/run_error.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 

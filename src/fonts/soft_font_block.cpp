@@ -3,13 +3,13 @@
 #include <chrono>
 #include <string_view>
 
+#include "base/termination.h"
 #include "errors/display_text.h"
 #include "errors/run_error.h"
 #include "fonts/block_line.h"
 #include "fonts/font_copy.h"
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
-#include "platform/termination.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {

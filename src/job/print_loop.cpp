@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/termination.h"
 #include "codes/code_state.h"
 #include "errors/run_error.h"
 #include "fonts/soft_font_block.h"
@@ -10,7 +11,6 @@
 #include "job/job_ended.h"
 #include "job/line_pipeline.h"
 #include "job/progress_line.h"
-#include "platform/termination.h"
 #include "screen/console.h"
 
 namespace tolvern {

@@ -18,13 +18,13 @@
 #include <utility>
 
 #include "base/ascii.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
+#include "base/termination.h"
 #include "platform/cups_api.h"
 #include "platform/cups_errors.h"
 #include "platform/error_numbers.h"
 #include "platform/gathering_port.h"
 #include "platform/system_error.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 namespace {

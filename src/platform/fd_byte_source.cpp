@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
+#include "base/termination.h"
 #include "platform/error_numbers.h"
 #include "platform/system_error.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 

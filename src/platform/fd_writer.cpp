@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/termination.h"
 #include "platform/error_numbers.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/output_gatherer.h"
 #include "platform/system_failure.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 
 namespace tolvern {
 
@@ -28,9 +28,8 @@ class OutputGatherer {
   static constexpr std::chrono::milliseconds kMaxHold{50};
   using Now = std::function<Clock::time_point()>;
 
-  explicit OutputGatherer(
-      ByteSink& sink, std::size_t capacity = kDefaultCapacity,
-      Now now = coarse_now);
+  explicit OutputGatherer(ByteSink& sink, std::size_t capacity = kDefaultCapacity,
+                          Now now = coarse_now);
 
   void write(std::string_view bytes);
   void flush();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/termination.h"
 #include "platform/cups_port.h"
 #include "platform/device_setup.h"
 #include "platform/error_numbers.h"
@@ -19,7 +20,6 @@
 #include "platform/serial_settings.h"
 #include "platform/socket_port.h"
 #include "platform/system_error.h"
-#include "platform/termination.h"
 
 namespace tolvern {
 namespace {

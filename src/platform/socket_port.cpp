@@ -12,10 +12,10 @@
 #include <memory>
 #include <utility>
 
+#include "base/termination.h"
 #include "platform/error_numbers.h"
 #include "platform/fd_port.h"
 #include "platform/system_error.h"
-#include "platform/termination.h"
 #include "platform/unique_fd.h"
 
 namespace tolvern {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace tolvern {
 namespace {

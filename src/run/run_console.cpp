@@ -1,6 +1,6 @@
 #include "run/run_console.h"
 
-#include "platform/termination.h"
+#include "base/termination.h"
 
 namespace tolvern {
 

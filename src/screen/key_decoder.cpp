@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "screen/console.h"
 
 namespace tolvern {

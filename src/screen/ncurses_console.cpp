@@ -16,9 +16,9 @@
 #include <string_view>
 #include <thread>
 
+#include "base/cp437.h"
+#include "base/termination.h"
 #include "base/utf8_locale.h"
-#include "platform/cp437.h"
-#include "platform/termination.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_capability.h"
 

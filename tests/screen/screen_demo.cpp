@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/termination.h"
+#include "base/termination.h"
 #include "screen/ncurses_console.h"
 #include "screen/window_kit.h"
 
