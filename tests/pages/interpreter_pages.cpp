@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace tolvern::testing {
 namespace {
