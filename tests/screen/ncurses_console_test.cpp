@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/termination.h"
+#include "base/termination.h"
 #include "pseudo_terminal.h"
 #include "screen/key_decoder.h"
 #include "screen/window_kit.h"
