@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     // Read so that -o keeps lp's meaning apart from a file name; writing to
     // the named file is not built yet.
     std::cerr << "tolvern: --output is not available yet; name the file as PORT\n";
-    return 2;
+    return exit_status::kUsage;
   }
   if (line.help) {
     std::cout << help_text();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace tolvern::charsets {
 namespace {
 
@@ -30,7 +32,7 @@ std::string folded(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (c == '-' || c == '_' || c == ' ' || c == '\t') continue;
-    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    out += ascii_lower(c);
   }
   return out;
 }
