@@ -30,22 +30,23 @@ std::vector<std::string> job_words(int argc, char** argv) {
   return words;
 }
 
-int run_on(Console& console, WindowKit& windows, const CommandLine& line, RunMode mode) {
+int run_on(Console& console, WindowKit& windows, const CommandLine& line,
+           const RunDefaults& defaults, RunMode mode) {
   SystemPortOpener ports;
   SystemFileSystem files;
-  return run_tolvern(line, read_config_records(), Services{windows, console, ports, files}, mode);
+  return run_tolvern(line, defaults, Services{windows, console, ports, files}, mode);
 }
 
-int run_in_terminal(const CommandLine& line, RunMode mode) {
+int run_in_terminal(const CommandLine& line, const RunDefaults& defaults, RunMode mode) {
   NcursesConsole console;
   WindowKit windows(console.animation_step());
-  return run_on(console, windows, line, mode);
+  return run_on(console, windows, line, defaults, mode);
 }
 
-int run_in_batch(const CommandLine& line, RunMode mode) {
+int run_in_batch(const CommandLine& line, const RunDefaults& defaults, RunMode mode) {
   BatchConsole console(std::cerr);
   WindowKit windows;
-  return run_on(console, windows, line, mode);
+  return run_on(console, windows, line, defaults, mode);
 }
 
 }  // namespace
@@ -81,9 +82,19 @@ int main(int argc, char** argv) {
     return exit_status::kUsage;
   }
 
+  // Read before anything is drawn or opened: a bad file is a usage error.
+  Environment environment = process_environment();
+  Configuration configuration;
+  if (auto error = read_config_files(config_paths(environment), configuration)) {
+    std::cerr << "tolvern: " << *error << "\n";
+    return exit_status::kUsage;
+  }
+  const RunDefaults defaults(read_config_records(), std::move(configuration),
+                             std::move(environment));
+
   install_termination_handlers();
   try {
-    return mode.batch ? run_in_batch(line, mode) : run_in_terminal(line, mode);
+    return mode.batch ? run_in_batch(line, defaults, mode) : run_in_terminal(line, defaults, mode);
   } catch (const Interrupted& interrupted) {
     return exit_status::kSignalBase + interrupted.signal;
   } catch (const std::exception& failure) {

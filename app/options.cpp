@@ -37,6 +37,19 @@ Ports (PORT, or the menu's Printer Port field):
   ipp://... ipps://...  an IPP printer
   anything else       a file or device path
 
+Configuration, later ones winning: the built-in defaults, /etc/tolvern.conf,
+$XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then
+the options. Lines of "key = value" and "# comments"; keys: port, font-path,
+copies, orientation, paper, lpi, tray, sides, with the options' values.
+
+Environment:
+  TOLVERN_PORT      the port when none is named (over the configuration)
+  LPDEST, PRINTER   a CUPS queue as the port, under the configuration's
+  CUPS_SERVER       the CUPS server for cups: ports
+  XDG_CONFIG_HOME   where the user's configuration file is
+  LANG, LC_ALL      UTF-8 names and screen
+  TERM              the terminal type
+
 Exit status: 0 printed, 1 error, 2 bad command line, 3 cancelled.
 )";
 }

@@ -7,9 +7,19 @@
 
 namespace tolvern {
 
-int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, Services services,
+namespace {
+
+// The configuration's font path, else the record's.
+std::optional<std::string> font_path_of(const RunDefaults& defaults) {
+  if (defaults.configuration.font_path) return defaults.configuration.font_path;
+  return font_path_from(defaults.records.font_path_record);
+}
+
+}  // namespace
+
+int run_tolvern(const CommandLine& command_line, const RunDefaults& defaults, Services services,
                 RunMode mode) {
-  const auto font_path = font_path_from(records.font_path_record);
+  const auto font_path = font_path_of(defaults);
   if (!font_path) {
     services.console.report(
         "tolvern: the font path record of this program holds no blank and cannot be read "
@@ -18,7 +28,9 @@ int run_tolvern(const CommandLine& command_line, const ConfigRecords& records, S
   }
   Run run(services.windows, services.console, services.ports, services.files, mode);
   run.font_path = *font_path;
-  run.default_port = default_port_from(records.port_record);
+  run.default_port = default_port(defaults.environment, defaults.configuration,
+                                  default_port_from(defaults.records.port_record));
+  run.settings = defaults.configuration.settings;
   // Checked when the command line was read.
   for (const SettingWord& word : command_line.settings) {
     find_job_setting(word.name)->apply(run.settings, word.value);

@@ -12,6 +12,10 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-e2e.XXXXXX")
 SOCKET="tolvern-e2e-$$-0"
 SESSION=t
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The programs under test read no configuration of this machine: the system
+# file is one the test may write, the user's is under the test's HOME.
+export TOLVERN_SYSTEM_CONFIG="$WORK/etc/tolvern.conf" HOME="$WORK" XDG_CONFIG_HOME="$WORK/.config"
+unset TOLVERN_PORT LPDEST PRINTER
 
 tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -44,7 +48,7 @@ start_terminal() {
   TERMINALS=$((${TERMINALS:-0} + 1))
   SOCKET="tolvern-e2e-$$-$TERMINALS"
   tmux_ -u new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
-    "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+    "env -i PATH=/usr/bin:/bin HOME=$WORK TOLVERN_SYSTEM_CONFIG=$TOLVERN_SYSTEM_CONFIG TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t "$SESSION" -g status off >/dev/null
   tmux_ resize-window -t "$SESSION" -x "$width" -y "$height" 2>/dev/null || true
   wait_for_text '\$' 10

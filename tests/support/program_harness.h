@@ -23,12 +23,15 @@ struct BasicProgramHarness {
   MemoryPortOpener ports;
   TestFileSystem files;
   ConfigRecords records = read_config_records();
+  Configuration configuration;  // as if read from the configuration files
+  Environment environment;      // no variable set
   RunMode mode{.batch = true, .quiet = false};
 
   // Runs `tolvern WORDS...` and gives the exit status.
   int run(std::vector<std::string> words) {
     const CommandLine line = parse_command_line(words);
-    return run_tolvern(line, records, Services{windows, console, ports, files}, mode);
+    return run_tolvern(line, RunDefaults(records, configuration, environment),
+                       Services{windows, console, ports, files}, mode);
   }
 
   const std::string& printed() const { return ports.log->bytes; }

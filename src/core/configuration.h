@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "run/job_settings.h"
+
+namespace tolvern {
+
+// The values the configuration files give, over the built-in defaults.
+struct Configuration {
+  JobSettings settings;
+  std::optional<std::string> port;       // the default port
+  std::optional<std::string> font_path;  // ends in "/" unless empty
+};
+
+// One key of a configuration file. A new key is one row in the table of
+// configuration.cpp (the job settings come from menu/setting_values.h).
+struct ConfigKey {
+  std::string_view name;   // "port"
+  std::string_view takes;  // the values it takes, for messages
+  bool (*apply)(Configuration& configuration, std::string_view value);
+};
+
+// The key of that name, or nullptr.
+const ConfigKey* find_config_key(std::string_view name);
+
+// "key 'NAME'": the error text when `value` is refused, nothing when set.
+std::optional<std::string> apply_config_value(Configuration& configuration, std::string_view name,
+                                              std::string_view value);
+
+// Reads the text of one configuration file (`key = value` lines, `#`
+// comments) onto `configuration`. The error is "NAME:LINE: what", NAME being
+// how the file is named in messages.
+std::optional<std::string> read_configuration_text(std::string_view text, std::string_view name,
+                                                   Configuration& configuration);
+
+// The text with `key` set to `value`: the last line setting the key is
+// rewritten (earlier ones are dropped, so the file says it once), or a line
+// is added at the end; comments and other lines stay as they are.
+std::string with_config_value(std::string_view text, std::string_view key, std::string_view value);
+
+}  // namespace tolvern
