@@ -24,10 +24,9 @@ namespace {
 
 using namespace tolvern;
 
+// A name's bytes go to the system exactly as they were given.
 std::vector<std::string> job_words(int argc, char** argv) {
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) words.push_back(job_name_from_argument(argv[i]));
-  return words;
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 int run_on(Console& console, WindowKit& windows, const CommandLine& line,
@@ -55,7 +54,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const CommandLine line = parse_command_line(job_words(argc, argv));
   if (line.usage_error) {
-    std::cerr << "tolvern: " << *line.usage_error << "\nTry 'tolvern --help'.\n";
+    // The line may quote a word of the command line: its control bytes are shown.
+    std::cerr << "tolvern: " << display_bytes(*line.usage_error) << "\nTry 'tolvern --help'.\n";
     return exit_status::kUsage;
   }
   if (line.output) {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/cp437.h"
 #include "core/config_records.h"
 #include "elf_image.h"
+#include "platform/system_names.h"
 
 namespace tolvern::setup {
 namespace {
@@ -64,16 +64,7 @@ std::string padded(std::string_view value, std::size_t width) {
 }
 
 std::string shown(std::string_view bytes, bool utf8) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte > 127 && utf8) {
-      append_utf8(out, cp437_to_unicode(byte));
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+  return display_bytes(bytes, utf8);
 }
 
 }  // namespace

@@ -29,14 +29,6 @@ std::string binary_to_change(const SetupOptions& options) {
   throw Refused("no tolvern found next to tolvern-setup or on PATH; name the binary to change");
 }
 
-// Command-line words are UTF-8 in a UTF-8 locale; the records hold code
-// page 437, as every name inside the program does.
-RecordChanges as_record_bytes(RecordChanges changes) {
-  if (changes.font_path) changes.font_path = tolvern::job_name_from_argument(*changes.font_path);
-  if (changes.port) changes.port = tolvern::job_name_from_argument(*changes.port);
-  return changes;
-}
-
 // Refused before the binary is read, so a bad value is reported as such
 // whatever the binary is.
 void check_values(const RecordChanges& changes) {
@@ -48,7 +40,7 @@ void warn_unless_directory(const std::optional<std::string>& font_path) {
   if (!font_path || font_path->empty()) return;
   struct stat info {};
   if (::stat(font_path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    std::cerr << "tolvern-setup: warning: " << *font_path
+    std::cerr << "tolvern-setup: warning: " << tolvern::display_bytes(*font_path)
               << " is not a directory here (written all the same)\n";
   }
 }
@@ -62,7 +54,8 @@ RecordPlaces records_of(std::string_view image, const std::string& binary) {
 }
 
 int run(const SetupOptions& options) {
-  const RecordChanges changes = as_record_bytes(options.changes);
+  // The records hold a name's bytes exactly as they were given.
+  const RecordChanges& changes = options.changes;
   check_values(changes);
   const std::string binary = binary_to_change(options);
   std::string image = read_binary(binary);
@@ -84,7 +77,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   const SetupOptions options = parse_setup_options(words);
   if (options.usage_error) {
-    std::cerr << "tolvern-setup: " << *options.usage_error << "\nTry 'tolvern-setup --help'.\n";
+    std::cerr << "tolvern-setup: " << tolvern::display_bytes(*options.usage_error)
+              << "\nTry 'tolvern-setup --help'.\n";
     return 2;
   }
   if (options.help) {
@@ -98,7 +92,8 @@ int main(int argc, char** argv) {
   try {
     return run(options);
   } catch (const Refused& refused) {
-    std::cerr << "tolvern-setup: " << refused.what() << "\n";
+    // The line holds names from the command line: their control bytes are shown.
+    std::cerr << "tolvern-setup: " << tolvern::display_bytes(refused.what()) << "\n";
     return 1;
   }
 }

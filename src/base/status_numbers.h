@@ -21,6 +21,9 @@ inline constexpr int kBufferOverflow = 69;
 inline constexpr int kPortIsTextFile = 70;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
+// An existing file named as the port that holds something other than a print
+// stream: it is left as it is.
+inline constexpr int kNotAPrintFile = 90;
 // Any other system error: this base plus errno, well clear of the numbers above.
 inline constexpr int kSystemErrorBase = 1000;
 }  // namespace error_number

@@ -3,6 +3,7 @@
 #include "base/status_numbers.h"
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
+#include "platform/system_names.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -28,17 +29,22 @@ bool is_printer_error(int number) {
 
 }  // namespace
 
-std::string error_message(int number, int location, const std::string& file_to_print) {
-  if (names_the_file(number)) return file_to_print + " NOT FOUND";
+std::string error_message(int number, int location, const std::string& name) {
+  if (number == error_number::kNotAPrintFile) {
+    return name + " is not a print file; it is left as it is (use --output to replace it)";
+  }
+  if (names_the_file(number)) return name + " NOT FOUND";
   if (number == error_number::kDeviceTimeout) return {};
   if (is_printer_error(number)) return "PRINTER ERROR -- PLEASE TRY AGAIN";
   return "ERROR # " + std::to_string(number) + " AT " + std::to_string(location);
 }
 
-std::string error_report_line(const RunError& error, const std::string& file_to_print) {
+std::string error_report_line(const RunError& error, const std::string& name) {
   const int location = location_number(error.location);
-  const std::string message = error_message(error.number, location, file_to_print);
+  const std::string message = error_message(error.number, location, name);
   std::string line = "tolvern: ";
+  // The refusal is no failure of the system: its words say all there is.
+  if (error.number == error_number::kNotAPrintFile) return line + display_text(message);
   if (!message.empty()) line += display_text(message) + " ";
   line += "(error " + std::to_string(error.number) + ", " +
           std::string(error_meaning(error.number)) + ", at " + std::to_string(location) + ")";
@@ -46,12 +52,15 @@ std::string error_report_line(const RunError& error, const std::string& file_to_
 }
 
 int error_trap(Run& run, const RunError& error) {
-  const std::string& file = run.file_named_in_errors();
+  // A message that names a file names the port when the failing operation
+  // was on the port, else the file being read.
+  const std::string& name =
+      is_port_operation(error.location) ? run.settings.printer_port : run.file_named_in_errors();
   run.open_window(kErrorWindow);
   run.windows().window_print_centered(
-      1, error_message(error.number, location_number(error.location), file));
+      1, screen_cells(error_message(error.number, location_number(error.location), name)));
   run.show();
-  run.console().report(error_report_line(error, file));
+  run.console().report(error_report_line(error, name));
   // What the system said, for the user who has to put it right.
   if (!error.detail.empty()) run.console().report("tolvern: " + display_system_text(error.detail));
   run.release_streams();

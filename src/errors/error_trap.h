@@ -8,10 +8,12 @@
 namespace tolvern {
 
 // The text of the error window for an error number ("" for a device timeout).
-std::string error_message(int number, int location, const std::string& file_to_print);
+// `name` is what a message about a file names: the port's name when the
+// failing operation was on the port, else the file being read.
+std::string error_message(int number, int location, const std::string& name);
 
 // The standard-error line for a run error, word for word.
-std::string error_report_line(const RunError& error, const std::string& file_to_print);
+std::string error_report_line(const RunError& error, const std::string& name);
 
 // Shows the error window over whatever is open, hands the standard-error line
 // to the console, releases the streams (a print-queue job is cancelled) and

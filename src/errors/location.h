@@ -34,4 +34,20 @@ constexpr int location_number(Location where) {
   return static_cast<int>(where);
 }
 
+// Whether the operation at a location works on the printer port (opening,
+// writing, draining, and the flush before every wait), so that a message
+// naming a file names the port. The rest read the text or a font file.
+constexpr bool is_port_operation(Location where) {
+  switch (where) {
+    case Location::OpenTextFile:
+    case Location::ReadLine:
+    case Location::TranslateLine:
+    case Location::ReadFontBlock:
+    case Location::OpenFontFile:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace tolvern

@@ -10,6 +10,7 @@
 #include "fonts/font_copy.h"
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
+#include "platform/system_names.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -40,7 +41,7 @@ bool font_file_usable(Run& run, const std::string& path) {
 
 void show_downloading(Run& run, std::string_view path) {
   std::string text = "DOWNLOADING:";
-  text += path;
+  text += screen_cells(path);
   // Covers the whole interior row, whatever the row showed before.
   text.resize(kInteriorColumns, ' ');
   run.windows().window_print(1, 1, text);
@@ -79,7 +80,7 @@ FontLineEnd download_font(Run& run, const std::string& path) {
 FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const std::string& path) {
   run.windows().clear_window();
   run.windows().window_print_centered(
-      1, "CAN'T FIND " + std::string(font_line) + "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE");
+      1, "CAN'T FIND " + screen_cells(font_line) + "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE");
   if (run.mode().batch) {
     // No one to ask: the font is skipped as with the space bar.
     run.console().report("tolvern: CAN'T FIND " + display_text(path) + " (skipped)");

@@ -4,6 +4,7 @@
 #include "base/status_numbers.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
+#include "platform/system_names.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -18,32 +19,46 @@ bool text_file_exists(Run& run) {
   return file == "-" || run.files().file_exists(file);
 }
 
-void show_file_and_port_lines(Run& run) {
-  JobSettings& settings = run.settings;
-  run.windows().window_print(14, 1, "      File To Print:" + ascii_upper(settings.file_to_print));
-  complete_port_name(settings.printer_port);
-  run.windows().window_print(15, 1, "       Printer Port:" + ascii_upper(settings.printer_port));
+// The screen shows a name by its cells, upper-cased; the job keeps its bytes.
+std::string shown_name(std::string_view name) {
+  return ascii_upper(screen_cells(name));
 }
 
-void refuse_port_that_is_the_text_file(Run& run) {
-  const JobSettings& settings = run.settings;
-  if (settings.file_to_print != "-" &&
-      run.files().same_file(settings.printer_port, settings.file_to_print)) {
+void show_file_and_port_lines(Run& run) {
+  JobSettings& settings = run.settings;
+  run.windows().window_print(14, 1, "      File To Print:" + shown_name(settings.file_to_print));
+  complete_port_name(settings.printer_port);
+  run.windows().window_print(15, 1, "       Printer Port:" + shown_name(settings.printer_port));
+}
+
+// The file that was opened, whatever name led to it (a wildcard, "-" for
+// standard input), must not be the port: opening the port would empty it.
+void refuse_port_that_is_the_text_file(Run& run, const ByteSource& text) {
+  if (run.files().is_port(run.settings.printer_port, text)) {
     throw RunError{error_number::kPortIsTextFile, Location::OpenPort,
                    "the printer port is the file being printed"};
   }
 }
 
+void open_text_file(Run& run) {
+  auto source =
+      at(Location::OpenTextFile, [&] { return run.files().open_read(run.settings.file_to_print); });
+  refuse_port_that_is_the_text_file(run, *source);
+  // Text from a pipe or a terminal may be slow in coming; the printer gets
+  // what was gathered for it before the program waits for more.
+  source->set_before_wait([&run] {
+    if (run.printer) at(Location::WriteLine, [&] { run.printer->flush(); });
+  });
+  run.text = std::make_unique<LineReader>(std::move(source));
+}
+
 void open_printer_port(Run& run) {
-  if (run.printer) {
-    at(Location::ClosePort, [&] { run.printer->finish(); });
-    run.printer.reset();
-  }
   // Opening can wait too (a printer FIFO without a reader, a network printer).
   run.show();
   PortRequest request;
   request.name = run.settings.printer_port;
   request.job_name = run.settings.file_to_print;
+  request.replace = run.replace_output;
   request.before_block = [&run] { run.show(); };
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {
@@ -54,8 +69,8 @@ void open_printer_port(Run& run) {
 
 void show_not_found(Run& run) {
   run.open_window(kNotFoundWindow);
-  run.windows().window_print_centered(1,
-                                      run.settings.file_to_print + " DOES NOT EXIST -- TRY AGAIN");
+  run.windows().window_print_centered(
+      1, screen_cells(run.settings.file_to_print) + " DOES NOT EXIST -- TRY AGAIN");
   run.settings.file_to_print.clear();
 }
 
@@ -64,17 +79,14 @@ void show_not_found(Run& run) {
 JobStart start_job(Run& run) {
   if (run.settings.printer_port.empty()) run.settings.printer_port = run.default_port;
   show_file_and_port_lines(run);
-  // With no menu to go back to, a missing file must not empty the output first.
-  if (run.mode().batch && !text_file_exists(run)) return JobStart::FileMissing;
-  refuse_port_that_is_the_text_file(run);
-  open_printer_port(run);
+  // The text file is found and opened before the port: a missing or
+  // unreadable file, or one that is the port, leaves the port untouched.
   if (!text_file_exists(run)) {
-    show_not_found(run);
+    if (!run.mode().batch) show_not_found(run);
     return JobStart::FileMissing;
   }
-  run.text = at(Location::OpenTextFile, [&] {
-    return std::make_unique<LineReader>(run.files().open_read(run.settings.file_to_print));
-  });
+  open_text_file(run);
+  open_printer_port(run);
   run.open_window(kPrintingWindow);
   return JobStart::Printing;
 }

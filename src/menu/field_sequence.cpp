@@ -6,6 +6,7 @@
 #include "errors/run_error.h"
 #include "menu/menu_fields.h"
 #include "menu/setup_sequence.h"
+#include "platform/system_names.h"
 #include "screen/console.h"
 #include "screen/input_field.h"
 
@@ -20,6 +21,18 @@ bool edit(Run& run, const FieldSpec& spec, std::string& value) {
     return input_field(run.windows().screen(), run.console(), run.editor, spec, value);
   });
   return exit_key == key::kUp;
+}
+
+// A name field shows the name's cells and gives back its bytes: left as it
+// was, the name keeps the bytes it came with (a character with no cell of
+// its own shows as the stand-in and must not become one); typed, it is what
+// was typed.
+bool edit_name(Run& run, const FieldSpec& spec, std::string& name) {
+  const std::string shown = screen_cells(name);
+  std::string cells = shown;
+  const bool up = edit(run, spec, cells);
+  if (cells != shown) name = name_from_cells(cells);
+  return up;
 }
 
 // A page size outside the list of codes beeps and becomes letter again.
@@ -59,13 +72,13 @@ Step take(Run& run, Step step) {
       run.setup_sequence = build_setup_sequence(s);
       return Step::File;
     case Step::File: {
-      const bool up = edit(run, kFileField, s.file_to_print);
+      const bool up = edit_name(run, kFileField, s.file_to_print);
       close_not_found_window(run);
       if (up) return Step::Copies;
       return s.file_to_print.empty() ? Step::File : Step::Port;
     }
     case Step::Port:
-      return edit(run, kPortField, s.printer_port) ? Step::File : Step::Done;
+      return edit_name(run, kPortField, s.printer_port) ? Step::File : Step::Done;
     case Step::Done:
       break;
   }

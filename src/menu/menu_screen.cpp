@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_names.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -43,7 +44,7 @@ void show_value(Run& run, int row, const std::string& value) {
 void show_menu(Run& run) {
   run.open_window(kMenuWindow);
   for (const MenuLine& line : kMenuLines) run.windows().window_print(line.row, 1, line.text);
-  run.windows().window_print(15, 1, "       Printer Port:" + run.default_port);
+  run.windows().window_print(15, 1, "       Printer Port:" + screen_cells(run.default_port));
 
   // The settings in force: the defaults, the configuration and the options.
   const JobSettings& settings = run.settings;

@@ -103,6 +103,8 @@ std::string_view error_meaning(int number) {
       return "path/file access error";
     case kPathNotFound:
       return "path not found";
+    case kNotAPrintFile:
+      return "not a print file";
     default:
       break;
   }

@@ -1,5 +1,7 @@
 #include "platform/fd_byte_source.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +11,17 @@
 #include "platform/system_error.h"
 
 namespace tolvern {
+namespace {
+
+bool is_regular(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
 
 FdByteSource::FdByteSource(UniqueFd fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)) {}
+    : fd_(std::move(fd)), name_(std::move(name)), may_wait_(!is_regular(fd_.get())) {}
 
 FdByteSource FdByteSource::standard_input() {
   FdByteSource source(UniqueFd(STDIN_FILENO), "-");
@@ -23,9 +33,29 @@ FdByteSource::~FdByteSource() {
   if (borrowed_) fd_.release();
 }
 
+void FdByteSource::set_before_wait(std::function<void()> action) {
+  before_wait_ = std::move(action);
+}
+
+std::optional<FileIdentity> FdByteSource::identity() const {
+  struct stat info {};
+  if (::fstat(fd_.get(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Nothing to read yet: the writer has not written. Asked without waiting.
+bool FdByteSource::would_wait() const {
+  pollfd ready{fd_.get(), POLLIN, 0};
+  return ::poll(&ready, 1, 0) == 0;
+}
+
 std::size_t FdByteSource::read(std::span<char> buffer) {
   // A signal that came before the read would not wake it.
   throw_if_terminated();
+  // The printer must not wait on slow text: what the port gathered goes out
+  // before the read that would block.
+  if (may_wait_ && before_wait_ && would_wait()) before_wait_();
   for (;;) {
     const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -22,11 +23,17 @@ class FdByteSource final : public ByteSource {
   FdByteSource& operator=(FdByteSource&&) = default;
 
   std::size_t read(std::span<char> buffer) override;
+  void set_before_wait(std::function<void()> action) override;
+  std::optional<FileIdentity> identity() const override;
 
  private:
+  bool would_wait() const;
+
   UniqueFd fd_;
   std::string name_;
   bool borrowed_ = false;
+  bool may_wait_ = false;  // not a regular file: a read can wait for the writer
+  std::function<void()> before_wait_;
 };
 
 }  // namespace tolvern

@@ -1,17 +1,34 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace tolvern {
+
+// Which file on disk an open file is: two names that give the same identity
+// are the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 // A file opened for reading. `read` returns 0 at the end; throws SystemFailure.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual std::size_t read(std::span<char> buffer) = 0;
+  // What to do before a read that would wait (a pipe, a terminal, a socket
+  // with nothing to read yet): hand the printer what was gathered for it.
+  // A source that never waits never calls it.
+  virtual void set_before_wait(std::function<void()> action) { (void)action; }
+  // The file that was opened, where it has one.
+  virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
 // File tests and opening for reading. Names are the job's byte strings; the
@@ -27,6 +44,9 @@ class FileSystem {
   virtual std::unique_ptr<ByteSource> open_read(std::string_view name) = 0;
   // Whether a port name and a file name are the same file on disk.
   virtual bool same_file(std::string_view port_name, std::string_view file_name) const = 0;
+  // Whether a port name names the very file an open source reads (the file
+  // a wildcard name opened, standard input's file).
+  virtual bool is_port(std::string_view port_name, const ByteSource& source) const = 0;
 };
 
 }  // namespace tolvern

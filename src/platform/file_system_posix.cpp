@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,14 @@ bool matches_a_regular_file(const std::string& name) {
   return any;
 }
 
+// What is on disk under a port name; only a port that is a path or a device
+// can be a file that is read.
+std::optional<struct stat> port_status(std::string_view port_name) {
+  const PortTarget port = resolve_port_name(port_name);
+  if (port.kind != PortKind::Path && port.kind != PortKind::Device) return std::nullopt;
+  return status_of(port.path);
+}
+
 }  // namespace
 
 bool SystemFileSystem::file_exists(std::string_view name) const {
@@ -88,12 +97,18 @@ std::unique_ptr<ByteSource> SystemFileSystem::open_read(std::string_view name) {
 }
 
 bool SystemFileSystem::same_file(std::string_view port_name, std::string_view file_name) const {
-  const PortTarget port = resolve_port_name(port_name);
-  if (port.kind != PortKind::Path && port.kind != PortKind::Device) return false;
-  const auto port_info = status_of(port.path);
+  const auto port_info = port_status(port_name);
   const auto file_info = status_of(system_name(file_name));
   return port_info && file_info && port_info->st_dev == file_info->st_dev &&
          port_info->st_ino == file_info->st_ino;
+}
+
+bool SystemFileSystem::is_port(std::string_view port_name, const ByteSource& source) const {
+  const auto port_info = port_status(port_name);
+  const auto file = source.identity();
+  return port_info && file &&
+         *file == FileIdentity{static_cast<std::uint64_t>(port_info->st_dev),
+                               static_cast<std::uint64_t>(port_info->st_ino)};
 }
 
 }  // namespace tolvern

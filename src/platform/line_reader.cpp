@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "base/byte_scan.h"
 
@@ -26,6 +27,7 @@ LineReader::LineReader(std::unique_ptr<ByteSource> source) : source_(std::move(s
 
 bool LineReader::next(std::string& line) {
   line.clear();
+  take_pending_line_end();
   for (;;) {
     if (begin_ == end_ && !fill()) return !line.empty();
     const char* first = buffer_.data() + begin_;
@@ -35,7 +37,7 @@ bool LineReader::next(std::string& line) {
     begin_ += static_cast<std::size_t>(stop - first);
     if (stop == last) {
       if (line.size() < kMaxLine) continue;  // the buffer ran out first
-      take_line_end();
+      pending_ = Pending::LineEndAfterPiece;
       return true;
     }
     if (*stop == kCtrlZ) {
@@ -43,18 +45,24 @@ bool LineReader::next(std::string& line) {
       return !line.empty();
     }
     ++begin_;
-    if (*stop == kCr && peek() == kLf) ++begin_;
+    if (*stop == kCr) pending_ = Pending::LfAfterCr;
     return true;
   }
 }
 
-// A full piece that stands right before its line end takes it along, so a
-// line of exactly 255 bytes is one piece and not a piece and an empty line.
-void LineReader::take_line_end() {
+// What may belong to the line handed out last is looked at only when the
+// next one is asked for: on a pipe the bytes after a CR may be long in
+// coming, and the line must not wait for them. A full piece that stands
+// right before its line end takes it along, so a line of exactly 255 bytes
+// is one piece and not a piece and an empty line; an LF right after a CR is
+// part of its line end.
+void LineReader::take_pending_line_end() {
+  const Pending pending = std::exchange(pending_, Pending::Nothing);
+  if (pending == Pending::Nothing) return;
   const int c = peek();
   if (c == kLf) {
     ++begin_;
-  } else if (c == kCr) {
+  } else if (c == kCr && pending == Pending::LineEndAfterPiece) {
     ++begin_;
     if (peek() == kLf) ++begin_;
   }

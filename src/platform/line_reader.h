@@ -26,14 +26,17 @@ class LineReader {
  private:
   bool fill();
   int peek();
-  void take_line_end();
+  void take_pending_line_end();
   void end_of_file();
+
+  enum class Pending { Nothing, LfAfterCr, LineEndAfterPiece };
 
   std::unique_ptr<ByteSource> source_;
   std::array<char, kBufferSize> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
+  Pending pending_ = Pending::Nothing;
 };
 
 }  // namespace tolvern

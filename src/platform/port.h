@@ -31,6 +31,9 @@ struct PortRequest {
   // Called before the port waits for a printer that is not ready to take
   // more bytes, so the screen shows the line it is stuck on.
   std::function<void()> before_block;
+  // A file port is created or replaced whatever it holds (--output); without
+  // it an existing file is emptied only when it holds nothing or a print stream.
+  bool replace = false;
 };
 
 class PortOpener {

@@ -76,11 +76,11 @@ std::optional<PortTarget> serial_port(std::string_view name) {
   return target;
 }
 
-std::optional<PortTarget> network_port(std::string_view name, bool utf8) {
+std::optional<PortTarget> network_port(std::string_view name) {
   const auto target = [&](PortKind kind, std::string_view address) {
     PortTarget result;
     result.kind = kind;
-    result.address = system_text(address, utf8);
+    result.address = system_text(address);
     return result;
   };
   if (starts_with_nocase(name, "socket://")) return target(PortKind::Socket, name.substr(9));
@@ -99,7 +99,7 @@ bool path_exists(const std::string& path) {
 }  // namespace
 
 PortTarget resolve_port_name(std::string_view name) {
-  return resolve_port_name(name, PortNameContext{locale_is_utf8(), path_exists});
+  return resolve_port_name(name, PortNameContext{path_exists});
 }
 
 PortTarget resolve_port_name(std::string_view name, const PortNameContext& context) {
@@ -111,12 +111,12 @@ PortTarget resolve_port_name(std::string_view name, const PortNameContext& conte
   if (is_device_word(name, "prn")) return parallel_port(1, context);
   if (is_device_word(name, "nul")) return device("/dev/null");
   if (auto serial = serial_port(name)) return *std::move(serial);
-  if (auto network = network_port(name, context.utf8)) return *std::move(network);
+  if (auto network = network_port(name)) return *std::move(network);
   if (!name.empty() && name.back() == ':') {
     return unavailable(std::string(name) + " names no device");
   }
   PortTarget target;
-  target.path = system_name(name, context.utf8);
+  target.path = system_name(name);
   return target;
 }
 

@@ -25,10 +25,9 @@ struct PortTarget {
   std::string detail;    // Unavailable: why
 };
 
-// How names are looked at: whether the locale is UTF-8, and whether a device
-// path exists (LPT1 takes the first of its devices that does).
+// How names are looked at: whether a device path exists (LPT1 takes the
+// first of its devices that does).
 struct PortNameContext {
-  bool utf8 = false;
   std::function<bool(const std::string& path)> exists;
 };
 

@@ -124,9 +124,40 @@ std::unique_ptr<Port> open_local_socket(const std::string& path, const WaitSetti
   return std::make_unique<FdPort>(std::move(fd), config_for(path, Subject::DevicePort, waits));
 }
 
-std::unique_ptr<Port> open_file(const std::string& path, const WaitSettings& waits) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666));
+// Whether an open regular file may be emptied for the job: it is empty, or
+// it already holds a print stream (its first byte is ESC). Anything else is
+// most likely a text file named by mistake.
+bool holds_nothing_or_a_print_stream(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return true;
+  char first = 0;
+  ssize_t got = 0;
+  while ((got = ::pread(fd, &first, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return got == 1 && first == '\x1b';
+}
+
+// A file port. It is created when missing; an existing file is emptied only
+// when it holds nothing or a print stream, unless the user asked for it to be
+// replaced. The test is made on the open file, so what is tested is what is
+// emptied.
+std::unique_ptr<Port> open_file(const std::string& path, bool replace, const WaitSettings& waits) {
+  constexpr int kFlags = O_CREAT | O_NOCTTY | O_CLOEXEC;
+  UniqueFd fd;
+  if (replace) {
+    fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_TRUNC | kFlags, 0666));
+  } else {
+    fd = UniqueFd(::open(path.c_str(), O_RDWR | kFlags, 0666));
+    // A file the user may write but not read: only an empty one can be told apart.
+    if (!fd && errno == EACCES) fd = UniqueFd(::open(path.c_str(), O_WRONLY | kFlags, 0666));
+  }
   if (!fd) fail_open(errno, Subject::FilePort, path);
+  if (!replace) {
+    if (!holds_nothing_or_a_print_stream(fd.get())) {
+      throw SystemFailure{error_number::kNotAPrintFile, 0, {}};
+    }
+    if (::ftruncate(fd.get(), 0) != 0) fail_open(errno, Subject::FilePort, path);
+  }
   return std::make_unique<FdPort>(std::move(fd), config_for(path, Subject::FilePort, waits));
 }
 
@@ -159,7 +190,7 @@ std::optional<PortTarget> device_with_line_settings(const std::string& path) {
 }
 
 // What is at the path decides how it is opened.
-std::unique_ptr<Port> open_path(const PortTarget& target, const WaitSettings& waits) {
+std::unique_ptr<Port> open_path(const PortTarget& target, bool replace, const WaitSettings& waits) {
   const std::string& path = target.path;
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
@@ -170,7 +201,7 @@ std::unique_ptr<Port> open_path(const PortTarget& target, const WaitSettings& wa
     if (const auto line = device_with_line_settings(path)) return open_device(*line, waits);
     if (names_a_missing_device(path)) fail_open(ENOENT, Subject::DevicePort, path);
   }
-  return open_file(path, waits);
+  return open_file(path, replace, waits);
 }
 
 }  // namespace
@@ -187,7 +218,7 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
   const WaitSettings waits{progress_timeout_, request.before_block};
   switch (target.kind) {
     case PortKind::Path:
-      return open_path(target, waits);
+      return open_path(target, request.replace, waits);
     case PortKind::Device:
       return open_device(target, waits);
     case PortKind::Socket:

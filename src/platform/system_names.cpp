@@ -14,22 +14,6 @@ std::string_view without_trailing_blanks(std::string_view name) {
   return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
 }
 
-std::string converted(std::string_view name, bool utf8, bool backslash_is_separator) {
-  std::string out;
-  out.reserve(name.size());
-  for (const char c : without_trailing_blanks(name)) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (c == '\\' && backslash_is_separator) {
-      out.push_back('/');
-    } else if (byte > 127 && utf8) {
-      append_utf8(out, cp437_to_unicode(byte));
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 struct Decoded {
   char32_t code_point;
   std::size_t length;
@@ -70,44 +54,107 @@ std::optional<Decoded> decode_utf8(std::string_view text) {
   return Decoded{code_point, length};
 }
 
+bool is_ascii(char c) {
+  return static_cast<std::uint8_t>(c) < 0x80;
+}
+
+void append_escaped(std::string& out, char c) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  const auto byte = static_cast<std::uint8_t>(c);
+  out += "\\x";
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
 }  // namespace
 
 std::string system_name(std::string_view name) {
-  return system_name(name, locale_is_utf8());
+  std::string out(without_trailing_blanks(name));
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
 }
 
-std::string system_name(std::string_view name, bool utf8) {
-  return converted(name, utf8, true);
+std::string system_text(std::string_view name) {
+  return std::string(without_trailing_blanks(name));
 }
 
-std::string system_text(std::string_view name, bool utf8) {
-  return converted(name, utf8, false);
+std::string screen_cells(std::string_view bytes) {
+  return screen_cells(bytes, locale_is_utf8());
 }
 
-std::string job_name_from_argument(std::string_view word) {
-  return job_name_from_argument(word, locale_is_utf8());
-}
-
-std::string job_name_from_argument(std::string_view word, bool utf8) {
-  if (!utf8) return std::string(word);
-  std::string out;
-  out.reserve(word.size());
+std::string screen_cells(std::string_view bytes, bool utf8) {
+  std::string cells;
+  cells.reserve(bytes.size());
   std::size_t at = 0;
-  while (at < word.size()) {
-    const std::optional<Decoded> decoded =
-        static_cast<std::uint8_t>(word[at]) < 0x80 ? std::nullopt : decode_utf8(word.substr(at));
+  while (at < bytes.size()) {
+    if (is_ascii(bytes[at])) {
+      cells.push_back(bytes[at++]);
+      continue;
+    }
+    const std::optional<Decoded> decoded = utf8 ? decode_utf8(bytes.substr(at)) : std::nullopt;
     if (!decoded) {
-      out.push_back(word[at]);
+      cells.push_back(kStandInCell);
       ++at;
       continue;
     }
-    // Only a byte above 127 comes back unchanged through system_name.
-    const std::optional<std::uint8_t> byte = unicode_to_cp437(decoded->code_point);
-    if (byte && *byte > 127) {
-      out.push_back(static_cast<char>(*byte));
+    const std::optional<std::uint8_t> cell = unicode_to_cp437(decoded->code_point);
+    cells.push_back(cell ? static_cast<char>(*cell) : kStandInCell);
+    at += decoded->length;
+  }
+  return cells;
+}
+
+std::string name_from_cells(std::string_view cells) {
+  return name_from_cells(cells, locale_is_utf8());
+}
+
+std::string name_from_cells(std::string_view cells, bool utf8) {
+  if (!utf8) return std::string(cells);
+  std::string out;
+  out.reserve(cells.size());
+  for (const char c : cells) {
+    const auto cell = static_cast<std::uint8_t>(c);
+    // A typed cell outside printable ASCII is a character that had a code
+    // page 437 form: it goes out as that character.
+    if (cell >= 0x20 && cell < 0x7F) {
+      out.push_back(c);
     } else {
-      out.append(word.substr(at, decoded->length));
+      append_utf8(out, cp437_to_unicode(cell));
     }
+  }
+  return out;
+}
+
+std::string display_bytes(std::string_view bytes) {
+  return display_bytes(bytes, locale_is_utf8());
+}
+
+std::string display_bytes(std::string_view bytes, bool utf8) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const char c = bytes[at];
+    if (is_ascii(c)) {
+      if (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F) {
+        append_escaped(out, c);
+      } else {
+        out.push_back(c);
+      }
+      ++at;
+      continue;
+    }
+    const std::optional<Decoded> decoded = utf8 ? decode_utf8(bytes.substr(at)) : std::nullopt;
+    const bool c1_control = decoded && decoded->code_point < 0xA0;
+    if (!decoded || c1_control) {
+      const std::size_t length = decoded ? decoded->length : 1;
+      for (std::size_t i = 0; i < length; ++i) append_escaped(out, bytes[at + i]);
+      at += length;
+      continue;
+    }
+    out.append(bytes.substr(at, decoded->length));
     at += decoded->length;
   }
   return out;

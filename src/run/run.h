@@ -37,6 +37,9 @@ class Run {
   std::string default_port;
   std::string setup_sequence;
   codes::CodeState codes;       // literal mode, soft-font count, held backslashes
+  // The port is an output file named with --output: created or replaced
+  // whatever it holds.
+  bool replace_output = false;
   std::int64_t line_count = 0;  // keeps counting past 32767
   bool shift_in_done = false;
   // Once a soft-font block has named a font file, the error trap's file

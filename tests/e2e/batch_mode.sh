@@ -50,13 +50,13 @@ set -e
 grep -q '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of paper, at ' err.txt ||
   fail "/dev/full: $(cat err.txt)"
 
-# A port in a directory that does not exist names the text file.
+# A port in a directory that does not exist: the message names the port.
 set +e
 "$TOLVERN" --batch lf.txt nodir/out.pcl 2>err.txt
 status=$?
 set -e
 [ $status -eq 1 ] || fail "missing directory: status $status"
-grep -q '^tolvern: lf.txt NOT FOUND (error 76, path not found, at ' err.txt ||
+grep -qx "tolvern: nodir/out.pcl NOT FOUND (error 76, path not found, at 310)" err.txt ||
   fail "missing directory: $(cat err.txt)"
 
 # A DOS drive name is no device here, and no file of that name is made.

@@ -13,7 +13,7 @@ capture | grep -q '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of
 
 run_in_terminal "$TOLVERN letter.txt nodir/out.pcl"
 expect_status 1
-capture | grep -q '^tolvern: letter.txt NOT FOUND (error 76, path not found, at ' ||
+capture | grep -q '^tolvern: nodir/out.pcl NOT FOUND (error 76, path not found, at 310)' ||
   fail "the path error line is not on the shell's screen"
 
 # 60x20 is too small: a notice, and the job goes on behind it.

@@ -429,7 +429,9 @@ struct TrapCase {
 
 class ErrorTrapAfterFontLine : public ::testing::TestWithParam<TrapCase> {};
 
-TEST_P(ErrorTrapAfterFontLine, NamesTheLastFontFile) {
+// A failing write goes to the port, so a message that names a file names the
+// port, even while a font is being copied.
+TEST_P(ErrorTrapAfterFontLine, NamesThePortForAFailingWrite) {
   ProgramHarness h;
   h.files.files["in.txt"] = GetParam().text;
   h.files.files["fonts\\a.sfp"] = font_bytes('a');
@@ -449,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                  load_block({"PATH=fonts", "a.sfp"}),
                  9 + 100,
                  76,
-                 {"tolvern: fonts\\a.sfp NOT FOUND (error 76, path not found, at 630)"}},
+                 {"tolvern: out.pcl NOT FOUND (error 76, path not found, at 630)"}},
         TrapCase{"OutOfPaperAtTheIdCommand",
                  load_block({"PATH=fonts", "a.sfp"}),
                  4,
@@ -460,12 +462,12 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  53,
                  {missing_font_report("fonts\\gone.sfp"),
-                  "tolvern: fonts\\gone.sfp NOT FOUND (error 53, file not found, at 420)"}},
+                  "tolvern: out.pcl NOT FOUND (error 53, file not found, at 420)"}},
         TrapCase{"TextFileWhileTheBlockHadOnlyAPathLine",
                  load_block({"PATH=fonts"}),
                  0,
                  76,
-                 {"tolvern: in.txt NOT FOUND (error 76, path not found, at 420)"}}),
+                 {"tolvern: out.pcl NOT FOUND (error 76, path not found, at 420)"}}),
     ByName{});
 
 struct FileFailureCase {

@@ -167,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of paper, at 420)"},
         ErrorCase{"DeviceTimeoutLeavesTheWindowEmpty", 24, std::string(78, ' '),
                   "tolvern: (error 24, device timeout, at 420)"},
-        ErrorCase{"PathNotFoundNamesTheTextFile", 76, "report.txt NOT FOUND",
-                  "tolvern: report.txt NOT FOUND (error 76, path not found, at 420)"},
+        // The write failed on the port: the message names the port.
+        ErrorCase{"PathNotFoundNamesThePort", 76, "out.pcl NOT FOUND",
+                  "tolvern: out.pcl NOT FOUND (error 76, path not found, at 420)"},
         ErrorCase{"DiskFullGetsTheGeneralMessage", 61, "ERROR # 61 AT 420",
                   "tolvern: ERROR # 61 AT 420 (error 61, disk full, at 420)"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
@@ -196,14 +197,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeErrorCase{"FontDeletionTooSmall", "\\D-32769", "ERROR # 6 AT 410"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST(ErrorTrap, FailingOpenNamesTheFileAndLocation) {
+TEST(ErrorTrap, FailingOpenNamesThePortAndLocation) {
   ProgramHarness h;
   h.files.files["letter.txt"] = "x\n";
   h.ports.fail_open = 76;
   EXPECT_EQ(h.run({"letter.txt", "nodir/out.pcl"}), 1);
   EXPECT_EQ(h.console.reports,
-            std::vector<std::string>{"tolvern: letter.txt NOT FOUND (error 76, path not found, at "
-                                     "310)"});
+            std::vector<std::string>{
+                "tolvern: nodir/out.pcl NOT FOUND (error 76, path not found, at 310)"});
+  EXPECT_NE(h.row(21).find("nodir/out.pcl NOT FOUND"), std::string::npos) << h.row(21);
+}
+
+TEST(ErrorTrap, FailingTextFileOpenNamesTheTextFileAndOpensNoPort) {
+  ProgramHarness h;
+  h.files.unreadable["letter.txt"] = "x\n";
+  EXPECT_EQ(h.run({"letter.txt", "out.pcl"}), 1);
+  EXPECT_EQ(h.ports.log->opens, 0);
+  EXPECT_EQ(
+      h.console.reports,
+      std::vector<std::string>{"tolvern: letter.txt NOT FOUND (error 53, file not found, at 330)"});
 }
 
 TEST(ErrorTrap, DrainFailureAtEndOfJobStillReachesTheTrap) {
@@ -234,8 +246,8 @@ TEST(ErrorTrap, WhatTheSystemSaidFollowsOnALineOfItsOwn) {
 TEST(ErrorTrap, ControlBytesInTheNameAreShownEscaped) {
   ProgramHarness h;
   h.ports.fail_open = 53;
-  h.files.files[std::string("a\x1b[2Jb")] = "";
-  EXPECT_EQ(h.run({std::string("a\x1b[2Jb"), "out.pcl"}), 1);
+  h.files.files["in.txt"] = "";
+  EXPECT_EQ(h.run({"in.txt", std::string("a\x1b[2Jb")}), 1);
   EXPECT_EQ(
       h.console.reports,
       std::vector<std::string>{"tolvern: a\\x1B[2Jb NOT FOUND (error 53, file not found, at 310)"});

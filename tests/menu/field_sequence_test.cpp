@@ -95,12 +95,13 @@ TEST_F(Interactive, MissingFileGoesBackToTheFileFieldAndStartsOver) {
   h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "Nofile.txt",
                          "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
   EXPECT_EQ(h.run({}), 0);
-  // The port was opened and the printer reset and set up once for each attempt.
-  EXPECT_EQ(h.ports.log->opens, 2);
-  // The first attempt's port was finished before the second opened, not dropped.
-  EXPECT_EQ(h.ports.log->finishes, 2);
+  // The missing file opened nothing: the port was opened, and the printer
+  // reset and set up, once the file that exists was open; it was finished
+  // once, never dropped.
+  EXPECT_EQ(h.ports.log->opens, 1);
+  EXPECT_EQ(h.ports.log->finishes, 1);
   EXPECT_EQ(h.ports.log->cancels, 0);
-  EXPECT_EQ(h.printed(), kDefaultJobStart + kDefaultJobStart + "hello\r\n" + kEndOfJob);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "hello\r\n" + kEndOfJob);
 }
 
 TEST_F(Interactive, NotFoundWindowStandsOverTheMenuWhileTheFileIsRetyped) {

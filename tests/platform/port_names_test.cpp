@@ -15,7 +15,6 @@ struct PortNameCase {
   std::string path = {};
   std::string settings = {};
   std::string address = {};
-  bool utf8 = false;
 };
 
 void PrintTo(const PortNameCase& c, std::ostream* os) {
@@ -26,8 +25,7 @@ class PortNames : public ::testing::TestWithParam<PortNameCase> {};
 
 TEST_P(PortNames, ResolveToTheirTarget) {
   const PortNameCase& c = GetParam();
-  const PortNameContext context{c.utf8,
-                                [&](const std::string& path) { return c.devices.contains(path); }};
+  const PortNameContext context{[&](const std::string& path) { return c.devices.contains(path); }};
   const PortTarget target = resolve_port_name(c.name, context);
   EXPECT_EQ(target.kind, c.kind);
   EXPECT_EQ(target.path, c.path);
@@ -93,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         PortNameCase{"COM1X:", kNone, K::Unavailable}, PortNameCase{"NULL", kNone, K::Path, "NULL"},
         PortNameCase{"out\\job.prn  ", kBoth, K::Path, "out/job.prn"},
         PortNameCase{"/dev/usb/lp0", kNone, K::Path, "/dev/usb/lp0"},
-        PortNameCase{"caf\x82.prn", kNone, K::Path, "caf\xc3\xa9.prn", "", "", true},
-        PortNameCase{"caf\x82.prn", kNone, K::Path, "caf\x82.prn", "", "", false}));
+        // A name's bytes reach the system as they were given.
+        PortNameCase{"caf\xc3\xa9.prn", kNone, K::Path, "caf\xc3\xa9.prn"},
+        PortNameCase{"caf\x82.prn", kNone, K::Path, "caf\x82.prn"}));
 
 }  // namespace
 }  // namespace tolvern

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/error_numbers.h"
 #include "platform/fd_port.h"
 #include "platform/port_names.h"
 #include "platform/port_opener_posix.h"
@@ -94,10 +95,65 @@ TEST_F(Ports, AFilePortReceivesExactlyTheBytes) {
   EXPECT_EQ(read_file(out), all_byte_values() + "\r\n" + big + "end");
 }
 
-TEST_F(Ports, AnExistingFileIsEmptiedOnOpen) {
-  const std::string out = dir_.write_file("out.prn", "old contents");
-  auto port = open(out);
+struct ExistingFileCase {
+  const char* name;
+  std::string contents;
+  bool replace;  // --output
+  bool written;  // else refused, and the file keeps every byte
+};
+
+class ExistingFilePort : public ::testing::TestWithParam<ExistingFileCase> {
+ protected:
+  testing::TempDir dir_;
+  SystemPortOpener opener_{milliseconds(10'000)};
+};
+
+TEST_P(ExistingFilePort, IsEmptiedOnlyWhenItHoldsNothingOrAPrintStream) {
+  const ExistingFileCase& c = GetParam();
+  const std::string out = dir_.write_file("out.prn", c.contents);
+  PortRequest request{out, "job.txt", {}};
+  request.replace = c.replace;
+  std::unique_ptr<Port> port;
+  const int number = failure_number([&] { port = opener_.open(request); });
+  if (!c.written) {
+    EXPECT_EQ(number, error_number::kNotAPrintFile);
+    EXPECT_EQ(read_file(out), c.contents);
+    return;
+  }
+  ASSERT_EQ(number, 0);
   EXPECT_EQ(read_file(out), "");
+  port->write("new");
+  port->finish();
+  EXPECT_EQ(read_file(out), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, ExistingFilePort,
+                         ::testing::Values(ExistingFileCase{"Empty", "", false, true},
+                                           ExistingFileCase{"PrintStream",
+                                                            "\x1b"
+                                                            "E old job",
+                                                            false, true},
+                                           ExistingFileCase{"LoneEsc", "\x1b", false, true},
+                                           ExistingFileCase{"Text", "old contents", false, false},
+                                           ExistingFileCase{"TextWithEscLater",
+                                                            "a\x1b"
+                                                            "E",
+                                                            false, false},
+                                           ExistingFileCase{"LeadingBlankThenEsc",
+                                                            " \x1b"
+                                                            "E",
+                                                            false, false},
+                                           ExistingFileCase{"TextReplacedOnRequest", "old contents",
+                                                            true, true},
+                                           ExistingFileCase{"PrintStreamReplacedOnRequest",
+                                                            "\x1b"
+                                                            "E",
+                                                            true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Ports, AMissingFileIsCreated) {
+  const std::string out = dir_ / "new.prn";
+  auto port = open(out);
   port->write("new");
   port->finish();
   EXPECT_EQ(read_file(out), "new");
@@ -213,7 +269,7 @@ TEST_F(Ports, AMissingDeviceIsNeverCreated) {
 TEST_F(Ports, AnLptWithoutItsDeviceIsUnavailable) {
   // Whatever this machine has: here no device exists at all.
   SystemPortOpener no_devices(milliseconds(1'000),
-                              PortNameContext{false, [](const std::string&) { return false; }});
+                              PortNameContext{[](const std::string&) { return false; }});
   for (const std::string name : {"LPT4", "lpt4:", "PRN"}) {
     const auto failure = failure_of([&] { no_devices.open(PortRequest{name, "job.txt", {}}); });
     ASSERT_TRUE(failure) << name;

@@ -2,98 +2,114 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bytes.h"
-
 #include <string>
+
+#include "support/bytes.h"
 
 namespace tolvern {
 namespace {
 
 struct NameCase {
+  const char* label;
   std::string input;
   bool utf8;
   std::string expected;
 };
 
-using testing::escaped;
-
-void PrintTo(const NameCase& c, std::ostream* os) {
-  *os << "\"" << escaped(c.input) << "\"" << (c.utf8 ? " (UTF-8)" : "");
+std::string case_name(const ::testing::TestParamInfo<NameCase>& info) {
+  return std::string(info.param.label) + (info.param.utf8 ? "_Utf8" : "_C");
 }
+
+using testing::escaped;
 
 class SystemNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(SystemNames, TurnsTheJobsBytesIntoTheSystemsName) {
-  EXPECT_EQ(system_name(GetParam().input, GetParam().utf8), GetParam().expected);
+// The bytes of a name are the system's in every locale; only the separator
+// and trailing blanks change.
+TEST_P(SystemNames, KeepEveryByteButSeparatorsAndTrailingBlanks) {
+  EXPECT_EQ(escaped(system_name(GetParam().input)), escaped(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SystemNames,
-    ::testing::Values(NameCase{"report.txt", true, "report.txt"},
-                      NameCase{"dir\\sub\\file.txt", false, "dir/sub/file.txt"},
-                      NameCase{"\\\\server\\share", true, "//server/share"},
-                      NameCase{"LPT2 ", true, "LPT2"},
-                      NameCase{"out file.prn   ", false, "out file.prn"}, NameCase{"   ", true, ""},
-                      NameCase{" lead", true, " lead"},
-                      NameCase{"caf\x82.txt", true, "caf\xc3\xa9.txt"},  // é
-                      NameCase{"caf\x82.txt", false, "caf\x82.txt"},
-                      NameCase{"\xe1\xff", true, "\xc3\x9f\xc2\xa0"},  // ß, no-break space
-                      NameCase{"\xc9\xcd\xbb", true, "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"},
-                      NameCase{"\xff", true, "\xc2\xa0"},  // a trailing 255 is no blank
-                      NameCase{"a\x01"
+    ::testing::Values(NameCase{"Plain", "report.txt", true, "report.txt"},
+                      NameCase{"Backslashes", "dir\\sub\\file.txt", false, "dir/sub/file.txt"},
+                      NameCase{"UncPath", "\\\\server\\share", true, "//server/share"},
+                      NameCase{"TrailingBlank", "LPT2 ", true, "LPT2"},
+                      NameCase{"InnerBlankKept", "out file.prn   ", false, "out file.prn"},
+                      NameCase{"OnlyBlanks", "   ", true, ""},
+                      NameCase{"LeadingBlank", " lead", true, " lead"},
+                      NameCase{"Euro", "\xe2\x82\xac.txt", true, "\xe2\x82\xac.txt"},
+                      NameCase{"Cyrillic", "\xd0\xbe\xd1\x82.pcl", true, "\xd0\xbe\xd1\x82.pcl"},
+                      NameCase{"NotUtf8", "lat\xe9.txt", true, "lat\xe9.txt"},
+                      NameCase{"HighByteIsNoBlank", "a\xff", true, "a\xff"},
+                      NameCase{"ControlByte",
+                               "a\x01"
                                "b",
                                true,
                                "a\x01"
-                               "b"}));
+                               "b"}),
+    case_name);
 
-TEST(SystemText, KeepsBackslashes) {
-  EXPECT_EQ(system_text("cups:Office\\2  ", true), "cups:Office\\2");
-  EXPECT_EQ(system_text("\x82", true), "\xc3\xa9");
+TEST(SystemText, KeepsBackslashesAndBytes) {
+  EXPECT_EQ(system_text("cups:Office\\2  "), "cups:Office\\2");
+  EXPECT_EQ(system_text("\xe2\x82\xac"), "\xe2\x82\xac");
 }
 
-struct ArgumentCase {
-  std::string word;
-  bool utf8;
-  std::string expected;
-};
+class ScreenCells : public ::testing::TestWithParam<NameCase> {};
 
-void PrintTo(const ArgumentCase& c, std::ostream* os) {
-  *os << "\"" << escaped(c.word) << "\"" << (c.utf8 ? " (UTF-8)" : "");
-}
+const std::string kStandIn(1, kStandInCell);
 
-class ArgumentNames : public ::testing::TestWithParam<ArgumentCase> {};
-
-TEST_P(ArgumentNames, TurnsACommandLineWordIntoTheJobsBytes) {
-  EXPECT_EQ(job_name_from_argument(GetParam().word, GetParam().utf8), GetParam().expected);
+TEST_P(ScreenCells, ShowEachCharacterAsOneCell) {
+  EXPECT_EQ(escaped(screen_cells(GetParam().input, GetParam().utf8)), escaped(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ArgumentNames,
-    ::testing::Values(ArgumentCase{"report.txt", true, "report.txt"},
-                      ArgumentCase{"caf\xc3\xa9.txt", true, "caf\x82.txt"},
-                      ArgumentCase{"caf\xc3\xa9.txt", false, "caf\xc3\xa9.txt"},
-                      ArgumentCase{"\xe2\x95\x94", true, "\xc9"},
-                      // ♪ is 13 in code page 437: kept as it is, never a CR.
-                      ArgumentCase{"\xe2\x99\xaa", true, "\xe2\x99\xaa"},
-                      // No code page 437 form.
-                      ArgumentCase{"\xe6\x97\xa5.txt", true, "\xe6\x97\xa5.txt"},
-                      ArgumentCase{"\xf0\x9f\x98\x80", true, "\xf0\x9f\x98\x80"},
-                      // Not UTF-8: a lone byte, a cut sequence, an overlong form, a surrogate.
-                      ArgumentCase{"a\xff"
-                                   "b",
-                                   true,
-                                   "a\xff"
-                                   "b"},
-                      ArgumentCase{"a\xc3", true, "a\xc3"}, ArgumentCase{"\xc3(", true, "\xc3("},
-                      ArgumentCase{"\xc0\xaf", true, "\xc0\xaf"},
-                      ArgumentCase{"\xed\xa0\x80", true, "\xed\xa0\x80"},
-                      ArgumentCase{"\xe2\x95", true, "\xe2\x95"},
-                      ArgumentCase{"x\\y ", true, "x\\y "}));
+    Table, ScreenCells,
+    ::testing::Values(NameCase{"Ascii", "report.txt", true, "report.txt"},
+                      NameCase{"AsciiInC", "report.txt", false, "report.txt"},
+                      NameCase{"LetterWithCp437Form", "caf\xc3\xa9.txt", true, "caf\x82.txt"},
+                      NameCase{"BoxDrawing", "\xe2\x95\x94", true, "\xc9"},
+                      // ♪ has the form 13: a cell shows it as the note, never as a CR.
+                      NameCase{"NoteKeepsItsGlyph", "\xe2\x99\xaa", true, "\x0d"},
+                      NameCase{"EuroHasNoForm", "\xe2\x82\xac.txt", true, kStandIn + ".txt"},
+                      NameCase{"CjkOneCellEach", "\xe6\x97\xa5\xe6\x9c\xac.txt", true,
+                               kStandIn + kStandIn + ".txt"},
+                      NameCase{"Cyrillic", "\xd0\xbe\xd1\x82", true, kStandIn + kStandIn},
+                      NameCase{"Emoji", "\xf0\x9f\x98\x80", true, kStandIn},
+                      NameCase{"LoneHighByte", "lat\xe9.txt", true, "lat" + kStandIn + ".txt"},
+                      NameCase{"CutSequence", "a\xc3", true, "a" + kStandIn},
+                      NameCase{"Overlong", "\xc0\xaf", true, kStandIn + kStandIn},
+                      NameCase{"Surrogate", "\xed\xa0\x80", true, kStandIn + kStandIn + kStandIn},
+                      NameCase{"Utf8InCLocale", "caf\xc3\xa9", false, "caf" + kStandIn + kStandIn},
+                      NameCase{"ControlByteStaysACell",
+                               "a\x1b"
+                               "b",
+                               true,
+                               "a\x1b"
+                               "b"}),
+    case_name);
 
-TEST(ArgumentNames, EveryHighByteComesBackThroughTheSystemName) {
-  for (int b = 128; b < 256; ++b) {
-    const std::string byte(1, static_cast<char>(b));
-    EXPECT_EQ(job_name_from_argument(system_name(byte, true), true), byte) << b;
+class TypedNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(TypedNames, GoOutAsWhatWasTyped) {
+  EXPECT_EQ(escaped(name_from_cells(GetParam().input, GetParam().utf8)),
+            escaped(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedNames,
+    ::testing::Values(NameCase{"Ascii", "notes.txt", true, "notes.txt"},
+                      NameCase{"LetterAsUtf8", "caf\x82.txt", true, "caf\xc3\xa9.txt"},
+                      NameCase{"LetterInC", "caf\x82.txt", false, "caf\x82.txt"},
+                      NameCase{"NoteAsUtf8", "\x0d", true, "\xe2\x99\xaa"},
+                      NameCase{"BackslashStays", "a\\b", true, "a\\b"}),
+    case_name);
+
+TEST(TypedNames, EveryCellComesBackAsItself) {
+  for (int c = 1; c < 256; ++c) {
+    const std::string cell(1, static_cast<char>(c));
+    EXPECT_EQ(escaped(screen_cells(name_from_cells(cell, true), true)), escaped(cell)) << c;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,16 +30,25 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> open_read(std::string_view name) override {
     const auto it = files.find(std::string(name));
     if (it == files.end()) throw SystemFailure{53, 2, ""};
-    return std::make_unique<Source>(it->second);
+    return std::make_unique<Source>(it->second, identity_of(it->first));
   }
   bool same_file(std::string_view, std::string_view file_name) const override {
     return !same_as_port.empty() && file_name == same_as_port;
   }
+  bool is_port(std::string_view, const ByteSource& source) const override {
+    return !same_as_port.empty() && source.identity() == identity_of(same_as_port);
+  }
 
  private:
+  static FileIdentity identity_of(const std::string& name) {
+    return FileIdentity{1, std::hash<std::string>{}(name)};
+  }
+
   class Source : public ByteSource {
    public:
-    explicit Source(std::string bytes) : bytes_(std::move(bytes)) {}
+    Source(std::string bytes, FileIdentity identity)
+        : bytes_(std::move(bytes)), identity_(identity) {}
+    std::optional<FileIdentity> identity() const override { return identity_; }
     std::size_t read(std::span<char> buffer) override {
       const std::size_t n = std::min({buffer.size(), bytes_.size() - at_, std::size_t{7}});
       std::memcpy(buffer.data(), bytes_.data() + at_, n);
@@ -48,6 +58,7 @@ class MemoryFileSystem : public FileSystem {
 
    private:
     std::string bytes_;
+    FileIdentity identity_;
     std::size_t at_ = 0;
   };
 };

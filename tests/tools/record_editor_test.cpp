@@ -297,10 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first blank ends the path, as in the program.
         ShowCase{"cut at the first blank", "/a/ b/" + std::string(kFontPathArea - 6, ' '), "LPT2 ",
                  true, "font path: /a/\nport: \"LPT2 \"\n"},
-        ShowCase{"code page 437 in a UTF-8 locale", font_path_area_for("/caf\x82"), "\x82    ",
-                 true, "font path: /caf\xc3\xa9/\nport: \"\xc3\xa9    \"\n"},
-        ShowCase{"code page 437 elsewhere", font_path_area_for("/caf\x82"), "LPT1:", false,
-                 "font path: /caf\x82/\nport: \"LPT1:\"\n"},
+        // The records hold the system's bytes: shown as they are where they
+        // are characters of the locale, else as \xHH.
+        ShowCase{"utf8 in a UTF-8 locale", font_path_area_for("/caf\xc3\xa9"), "\xe2\x82\xac   ",
+                 true, "font path: /caf\xc3\xa9/\nport: \"\xe2\x82\xac   \"\n"},
+        ShowCase{"no utf8 in a UTF-8 locale", font_path_area_for("/caf\x82"), "LPT1:", true,
+                 "font path: /caf\\x82/\nport: \"LPT1:\"\n"},
+        ShowCase{"high bytes elsewhere", font_path_area_for("/caf\xc3\xa9"), "LPT1:", false,
+                 "font path: /caf\\xC3\\xA9/\nport: \"LPT1:\"\n"},
         ShowCase{"no blank in the font path area", std::string(kFontPathArea, 'x'), "LPT1:", true,
                  "font path: (damaged: no blank in the record, the program will not start)\n"
                  "port: \"LPT1:\"\n"}),
