@@ -11,7 +11,8 @@
 namespace tolvern {
 
 // Looks for any of a few bytes 16 at a time: the print loop's scans (line
-// ends in the input, backslashes in a line) pass over every byte of a job.
+// ends in the input, backslashes in a line, bytes the symbol sets convert)
+// pass over every byte of a job.
 
 inline constexpr std::size_t kScanBlock = 16;
 
@@ -26,17 +27,51 @@ unsigned short_block_mask(const char* bytes, std::size_t count) {
   return mask;
 }
 
+#if defined(__SSE2__)
+namespace detail {
+// The high bit of each byte of the block that is one of Bytes.
+template <char... Bytes>
+__m128i equal_to_any(__m128i block) {
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
+  return hits;
+}
+
+inline __m128i load_block(const char* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+}  // namespace detail
+#endif
+
 // The same for a whole block: all 16 bytes at `bytes` must be readable.
 template <char... Bytes>
 unsigned block_mask(const char* bytes) {
 #if defined(__SSE2__)
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i hits = _mm_setzero_si128();
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(detail::equal_to_any<Bytes...>(detail::load_block(bytes))));
 #else
   return short_block_mask<Bytes...>(bytes, kScanBlock);
 #endif
+}
+
+// Whether `text` holds a byte above 127 or one of Bytes.
+template <char... Bytes>
+bool has_high_byte_or(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+#if defined(__SSE2__)
+  for (; static_cast<std::size_t>(end - at) >= kScanBlock; at += kScanBlock) {
+    const __m128i block = detail::load_block(at);
+    // A byte above 127 has its high bit set already.
+    if (_mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))) != 0) {
+      return true;
+    }
+  }
+#endif
+  for (; at != end; ++at) {
+    if (static_cast<unsigned char>(*at) >= 0x80 || ((*at == Bytes) || ...)) return true;
+  }
+  return false;
 }
 
 // The first byte of [first, last) that is one of Bytes, or last.

@@ -5,12 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/byte_scan.h"
 #include "charsets/plain_forms.h"
 #include "charsets/utf8.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tolvern::charsets {
 namespace {
@@ -127,22 +124,9 @@ Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& 
 
 namespace {
 
-// A byte above 127 or an ESC, looked for 16 bytes at a time: most lines
-// hold neither and leave here untouched.
+// A byte above 127 or an ESC: most lines hold neither and leave here untouched.
 bool has_high_byte_or_escape(std::string_view line) {
-  const char* at = line.data();
-  const char* const end = at + line.size();
-#if defined(__SSE2__)
-  const __m128i escape = _mm_set1_epi8(kEsc);
-  for (; end - at >= 16; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, escape))) != 0) return true;
-  }
-#endif
-  for (; at != end; ++at) {
-    if (static_cast<std::uint8_t>(*at) >= 0x80 || *at == kEsc) return true;
-  }
-  return false;
+  return has_high_byte_or<kEsc>(line);
 }
 
 }  // namespace
