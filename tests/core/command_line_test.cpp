@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/config_records.h"
+#include "support/case_names.h"
 
 namespace tolvern {
 namespace {
@@ -38,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{{"--", "--batch"}, "--batch", ""},
                       SplitCase{{"--", "a.txt", "--quiet"}, "a.txt", "--quiet"},
                       SplitCase{{"--landscape", "-", "-"}, "-", "-"},
-                      SplitCase{{"a", "b"}, "a", "b"}));
+                      SplitCase{{"a", "b"}, "a", "b"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
+    });
 
 TEST(CommandLine, OptionsBeforeTheFile) {
   const std::vector<std::string> words = {"--batch", "--quiet", "in.txt", "out.pcl"};
@@ -231,7 +235,11 @@ INSTANTIATE_TEST_SUITE_P(Areas, FontPathRecord,
                          ::testing::Values(FontPathCase{"", ""},
                                            FontPathCase{"/usr/share/fonts/", "/usr/share/fonts/"},
                                            FontPathCase{"C:\\MY FONTS\\", "C:\\MY"},
-                                           FontPathCase{std::string(64, 'x'), std::nullopt}));
+                                           FontPathCase{std::string(64, 'x'), std::nullopt}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.area);
+                         });
 
 TEST(ConfigRecords, AsDeliveredTheyGiveAnEmptyFontPathAndLpt1) {
   const ConfigRecords records = read_config_records();

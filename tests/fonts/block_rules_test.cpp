@@ -7,6 +7,7 @@
 #include "fonts/block_line.h"
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
+#include "support/case_names.h"
 
 namespace tolvern {
 namespace {
@@ -34,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\\END", BlockLine::FontName}, LineCase{"PATH=C:\\FONTS", BlockLine::FontPath},
         LineCase{"xPATH=", BlockLine::FontPath}, LineCase{"\\END\\PATH=", BlockLine::FontPath},
         LineCase{"path=C:\\FONTS", BlockLine::FontName}, LineCase{"PATH", BlockLine::FontName},
-        LineCase{"", BlockLine::FontName}, LineCase{"TR10.SFP", BlockLine::FontName}));
+        LineCase{"", BlockLine::FontName}, LineCase{"TR10.SFP", BlockLine::FontName}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.line);
+    });
 
 struct PathCase {
   std::string line;
@@ -59,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, FontPathFromLine,
                                            PathCase{"PATH=A:", "A:"}, PathCase{"PATH=", ""},
                                            PathCase{" PATH=C:\\F", "=C:\\F\\"},
                                            PathCase{"fontsPATH=", "PATH=\\"},
-                                           PathCase{"PATH=a b", "a b\\"}));
+                                           PathCase{"PATH=a b", "a b\\"}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.line);
+                         });
 
 struct PlainCase {
   std::string path;
@@ -87,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{"TR1?.SFP", false}, PlainCase{"\"TR10.SFP\"", false},
                       PlainCase{"a<b", false}, PlainCase{"a>b", false}, PlainCase{"a|b", false},
                       PlainCase{"a+b", false}, PlainCase{"a,b", false}, PlainCase{"a;b", false},
-                      PlainCase{"=C:\\F\\a", false}));
+                      PlainCase{"=C:\\F\\a", false}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.path);
+    });
 
 struct IdCase {
   std::int16_t font_count;
@@ -105,7 +116,11 @@ TEST_P(FontIds, UseTheLastDecimalDigitOfTheCount) {
 INSTANTIATE_TEST_SUITE_P(Counts, FontIds,
                          ::testing::Values(IdCase{1, '1'}, IdCase{3, '3'}, IdCase{9, '9'},
                                            IdCase{0, '0'}, IdCase{-1, '1'}, IdCase{-10, '0'},
-                                           IdCase{-32768, '8'}, IdCase{32767, '7'}));
+                                           IdCase{-32768, '8'}, IdCase{32767, '7'}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.font_count);
+                         });
 
 TEST(FontIdCommand, ThirdFontGetsTheNineBytesOfItsCommand) {
   EXPECT_EQ(font_id_command(3), std::string({27, 42, 99, 51, 100, 53, 70, 13, 10}));

@@ -19,6 +19,7 @@
 #include <cups/cups.h>
 
 #include "platform/cups_errors.h"
+#include "support/case_names.h"
 #endif
 
 namespace tolvern {
@@ -60,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Table, IppStatuses,
                                            StatusCase{IPP_STATUS_ERROR_BUSY, false},
                                            StatusCase{IPP_STATUS_ERROR_INTERNAL, false},
                                            StatusCase{IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false},
-                                           StatusCase{IPP_STATUS_ERROR_CUPS_PKI, false}));
+                                           StatusCase{IPP_STATUS_ERROR_CUPS_PKI, false}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(
+                               param_info.index, ippErrorString(param_info.param.status));
+                         });
 
 struct FailureCase {
   CupsStage stage;
@@ -92,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Once the document is under way, a failure loses part of the job.
         FailureCase{CupsStage::Printing, IPP_STATUS_ERROR_INTERNAL, 57},
         FailureCase{CupsStage::Printing, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, 57},
-        FailureCase{CupsStage::Printing, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, 57}));
+        FailureCase{CupsStage::Printing, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, 57}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index,
+                                              ippErrorString(param_info.param.status));
+    });
 
 TEST(CupsFailureDetails, SayFailedWhenLibcupsGivesNoMessage) {
   const SystemFailure failure = cups_failure(CupsStage::Printing, "write", "ipp://p/ipp/print",

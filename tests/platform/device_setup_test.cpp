@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
+#include "support/case_names.h"
 
 namespace tolvern {
 namespace {
@@ -29,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterStatus,
                                            StatusCase{kReady | LP_POUTPA, 27},
                                            StatusCase{LP_POUTPA, 27},   // paper out says most
                                            StatusCase{LP_PERRORP, 24},  // not selected: off line
-                                           StatusCase{0, 24}, StatusCase{LP_PSELECD, 25}));
+                                           StatusCase{0, 24}, StatusCase{LP_PSELECD, 25}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.status);
+                         });
 
 struct DeviceCase {
   mode_t type;
@@ -55,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterDevices,
                                            DeviceCase{S_IFCHR, 180, 96, false},  // hiddev
                                            DeviceCase{S_IFCHR, 1, 7, false},     // /dev/full
                                            DeviceCase{S_IFCHR, 4, 64, false},    // /dev/ttyS0
-                                           DeviceCase{S_IFBLK, 6, 0, false}));
+                                           DeviceCase{S_IFBLK, 6, 0, false}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(
+                               param_info.index, std::to_string(param_info.param.major_number) +
+                                                     " " +
+                                                     std::to_string(param_info.param.minor_number));
+                         });
 
 }  // namespace
 }  // namespace tolvern

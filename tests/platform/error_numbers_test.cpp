@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "support/case_names.h"
 #include "temp_dir.h"
 
 namespace tolvern {
@@ -48,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoCase{EIO, kDevice, 57}, ErrnoCase{EIO, kFile, 57}, ErrnoCase{EIO, kText, 57},
         ErrnoCase{EPIPE, kDevice, 57}, ErrnoCase{ECONNRESET, kNet, 57},
         ErrnoCase{EINVAL, kDevice, 1000 + EINVAL}, ErrnoCase{EMFILE, kFile, 1000 + EMFILE},
-        ErrnoCase{EDQUOT, kDevice, 1000 + EDQUOT}));
+        ErrnoCase{EDQUOT, kDevice, 1000 + EDQUOT}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index,
+                                              strerrorname_np(param_info.param.sys_errno));
+    });
 
 TEST(OpenErrorNumbers, EnoentTellsAMissingFileFromAMissingDirectory) {
   testing::TempDir dir;
@@ -90,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MeaningCase{70, "port is the text file"},
                       MeaningCase{75, "path/file access error"}, MeaningCase{76, "path not found"},
                       MeaningCase{1000 + EINVAL, "Invalid argument"},
-                      MeaningCase{1000 + EMFILE, "Too many open files"}));
+                      MeaningCase{1000 + EMFILE, "Too many open files"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.meaning);
+    });
 
 }  // namespace
 }  // namespace tolvern

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system_failure.h"
+#include "support/case_names.h"
 
 namespace tolvern {
 namespace {
@@ -60,7 +61,6 @@ std::string text_of(std::size_t length, char first = 'A') {
   return text;
 }
 
-
 struct LineCase {
   std::string name;
   std::string input;
@@ -109,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{"Ctrl-Z before a CR", "ab\x1a\r\n", {"ab"}},
         LineCase{"Ctrl-Z between CR and LF", "ab\r\x1a\n", {"ab"}},
-        LineCase{"other bytes unchanged", kBinary + "\r\n" + kBinary, {kBinary, kBinary}}));
+        LineCase{"other bytes unchanged", kBinary + "\r\n" + kBinary, {kBinary, kBinary}}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.name);
+    });
 
 // A line of `length` bytes and the given line end, then "z" and a last line end.
 Lines expected_pieces(std::size_t length, const std::string& end) {
@@ -134,7 +137,11 @@ std::vector<LineCase> long_lines() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, LineRules, ::testing::ValuesIn(long_lines()));
+INSTANTIATE_TEST_SUITE_P(Pieces, LineRules, ::testing::ValuesIn(long_lines()),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.name);
+                         });
 
 TEST(LineReaderPieces, AFullPieceAtTheEndOfTheFileTakesItsLineEnd) {
   for (const std::string end : {"\n", "\r", "\r\n"}) {

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include "support/case_names.h"
 
 namespace tolvern {
 namespace {
@@ -65,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, PortNames,
                                            PortNameCase{"COM1:19200,N,8,1", kNone, K::Device,
                                                         "/dev/ttyS0", "19200,N,8,1"},
                                            PortNameCase{"com3:9600,e,7,2  ", kNone, K::Device,
-                                                        "/dev/ttyS2", "9600,e,7,2"}));
+                                                        "/dev/ttyS2", "9600,e,7,2"}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Network, PortNames,
@@ -75,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortNameCase{"cups:", kNone, K::Cups, "", "", ""},
         PortNameCase{"CUPS:Office_2 ", kNone, K::Cups, "", "", "Office_2"},
         PortNameCase{"ipp://host:631/ipp/print", kNone, K::Ipp, "", "", "ipp://host:631/ipp/print"},
-        PortNameCase{"IPPS://host/ipp/print", kNone, K::Ipp, "", "", "IPPS://host/ipp/print"}));
+        PortNameCase{"IPPS://host/ipp/print", kNone, K::Ipp, "", "", "IPPS://host/ipp/print"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Others, PortNames,
@@ -93,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortNameCase{"/dev/usb/lp0", kNone, K::Path, "/dev/usb/lp0"},
         // A name's bytes reach the system as they were given.
         PortNameCase{"caf\xc3\xa9.prn", kNone, K::Path, "caf\xc3\xa9.prn"},
-        PortNameCase{"caf\x82.prn", kNone, K::Path, "caf\x82.prn"}));
+        PortNameCase{"caf\x82.prn", kNone, K::Path, "caf\x82.prn"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace tolvern

@@ -17,6 +17,7 @@
 #include "platform/serial_settings.h"
 #include "platform/system_failure.h"
 #include "platform/unique_fd.h"
+#include "support/case_names.h"
 #include "temp_dir.h"
 
 namespace tolvern {
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The two-digit speeds of the DOS MODE command.
         SettingsCase{"96,N,8,1", B9600, 'N', 8, 1}, SettingsCase{"19", B19200, 'N', 8, 1},
         SettingsCase{"11", B110, 'N', 8, 1}, SettingsCase{"12,E,7,1", B1200, 'E', 7, 1},
-        SettingsCase{"50", B50, 'N', 8, 1}, SettingsCase{"4000000", B4000000, 'N', 8, 1}));
+        SettingsCase{"50", B50, 'N', 8, 1}, SettingsCase{"4000000", B4000000, 'N', 8, 1}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
 
 struct BadSettingsCase {
   std::string text;
@@ -85,22 +89,23 @@ TEST_P(BadLineSettingsTexts, AreRefusedWithTheReason) {
   EXPECT_NE(parsed.problem.find(GetParam().problem), std::string::npos) << parsed.problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadLineSettingsTexts,
-                         ::testing::Values(BadSettingsCase{"12345,X,9,3", "speed \"12345\""},
-                                           BadSettingsCase{"fast", "speed \"fast\""},
-                                           BadSettingsCase{"-9600", "speed \"-9600\""},
-                                           BadSettingsCase{"9600.0", "speed \"9600.0\""},
-                                           BadSettingsCase{"0", "speed \"0\""},
-                                           BadSettingsCase{"9600,X", "parity \"X\""},
-                                           BadSettingsCase{"9600,NO", "parity \"NO\""},
-                                           BadSettingsCase{"9600,N,9", "data bits \"9\""},
-                                           BadSettingsCase{"9600,N,4", "data bits \"4\""},
-                                           BadSettingsCase{"9600,N,eight", "data bits \"eight\""},
-                                           BadSettingsCase{"9600,N,8,3", "stop bits \"3\""},
-                                           BadSettingsCase{"9600,N,8,0", "stop bits \"0\""},
-                                           BadSettingsCase{"9600,N,8,1.5", "stop bits \"1.5\""},
-                                           BadSettingsCase{"9600,N,8,1,P",
-                                                           "more than four fields"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLineSettingsTexts,
+    ::testing::Values(
+        BadSettingsCase{"12345,X,9,3", "speed \"12345\""},
+        BadSettingsCase{"fast", "speed \"fast\""}, BadSettingsCase{"-9600", "speed \"-9600\""},
+        BadSettingsCase{"9600.0", "speed \"9600.0\""}, BadSettingsCase{"0", "speed \"0\""},
+        BadSettingsCase{"9600,X", "parity \"X\""}, BadSettingsCase{"9600,NO", "parity \"NO\""},
+        BadSettingsCase{"9600,N,9", "data bits \"9\""},
+        BadSettingsCase{"9600,N,4", "data bits \"4\""},
+        BadSettingsCase{"9600,N,eight", "data bits \"eight\""},
+        BadSettingsCase{"9600,N,8,3", "stop bits \"3\""},
+        BadSettingsCase{"9600,N,8,0", "stop bits \"0\""},
+        BadSettingsCase{"9600,N,8,1.5", "stop bits \"1.5\""},
+        BadSettingsCase{"9600,N,8,1,P", "more than four fields"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
 
 TEST(RequiredLineSettings, TextThatIsNotUnderstoodIsAnUnavailableDevice) {
   const auto failure = failure_of([] { require_line_settings("12345,X,9,3", "/dev/ttyS0"); });
@@ -211,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AppliedCase{"2400,O,7,1", B2400, CS7, PARENB | PARODD, false},
                       AppliedCase{"4800,M,8,1", B4800, CS8, PARENB | PARODD | CMSPAR, false},
                       AppliedCase{"1200,S,6,2", B1200, CS6, PARENB | CMSPAR, true},
-                      AppliedCase{"115200,N,5", B115200, CS5, 0, false}));
+                      AppliedCase{"115200,N,5", B115200, CS5, 0, false}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
 
 TEST_F(SerialLine, SettingsAfterADevicePathAreApplied) {
   auto port = open(slave_path_ + ":19200,E,7,2");

@@ -27,6 +27,7 @@
 #include "platform/port_opener_posix.h"
 #include "platform/system_failure.h"
 #include "platform/unique_fd.h"
+#include "support/case_names.h"
 #include "temp_dir.h"
 
 namespace tolvern {
@@ -325,7 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"[::1]", "::1", "9100"}, AddressCase{"[::1]:9102", "::1", "9102"},
                       AddressCase{"[fe80::1%eth0]:9100", "fe80::1%eth0", "9100"},
                       AddressCase{"::1", "::1", "9100"},
-                      AddressCase{"2001:db8::5", "2001:db8::5", "9100"}));
+                      AddressCase{"2001:db8::5", "2001:db8::5", "9100"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
 
 }  // namespace
 }  // namespace tolvern

@@ -9,6 +9,7 @@
 
 #include "core/config_records.h"
 #include "elf_builder.h"
+#include "support/case_names.h"
 
 namespace tolvern::setup {
 namespace {
@@ -173,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FontPathCase{"/" + std::string(61, 'd'), "/" + std::string(61, 'd') + "/"},
                       FontPathCase{"/" + std::string(61, 'd') + "/",
                                    "/" + std::string(61, 'd') + "/"},
-                      FontPathCase{"/caf\x82/", "/caf\x82/"}));
+                      FontPathCase{"/caf\x82/", "/caf\x82/"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.directory);
+    });
 
 struct RefusedValue {
   std::string value;
@@ -195,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Directories, FontPathAreaRefuses,
                              RefusedValue{"/" + std::string(70, 'd'), "72 characters long"},
                              RefusedValue{"/my fonts/", "blank"}, RefusedValue{"/fonts/ ", "blank"},
                              RefusedValue{" ", "blank"}, RefusedValue{"/a\tb/", "control"},
-                             RefusedValue{"/a\x7f/", "control"}));
+                             RefusedValue{"/a\x7f/", "control"}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.value);
+                         });
 
 struct PortCase {
   std::string name;
@@ -213,7 +221,11 @@ TEST_P(PortArea, IsTheNamePaddedToFiveCharacters) {
 INSTANTIATE_TEST_SUITE_P(Names, PortArea,
                          ::testing::Values(PortCase{"COM2:", "COM2:"}, PortCase{"LPT2", "LPT2 "},
                                            PortCase{"o.pcl", "o.pcl"}, PortCase{"NUL", "NUL  "},
-                                           PortCase{"a", "a    "}));
+                                           PortCase{"a", "a    "}),
+                         [](const auto& param_info) {
+                           return ::tolvern::test_names::case_name(param_info.index,
+                                                                   param_info.param.name);
+                         });
 
 class PortAreaRefuses : public ::testing::TestWithParam<RefusedValue> {};
 
@@ -221,12 +233,14 @@ TEST_P(PortAreaRefuses, WithAReason) {
   EXPECT_THAT(refusal([&] { port_area_for(GetParam().value); }), HasSubstr(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PortAreaRefuses,
-                         ::testing::Values(RefusedValue{"COM2:9", "6 characters long"},
-                                           RefusedValue{"cups:office", "11 characters long"},
-                                           RefusedValue{"", "empty"},
-                                           RefusedValue{"     ", "empty"},
-                                           RefusedValue{"LP\r1", "control"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, PortAreaRefuses,
+    ::testing::Values(RefusedValue{"COM2:9", "6 characters long"},
+                      RefusedValue{"cups:office", "11 characters long"}, RefusedValue{"", "empty"},
+                      RefusedValue{"     ", "empty"}, RefusedValue{"LP\r1", "control"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.value);
+    });
 
 TEST(WithChanges, RewritesTheValueAreasAndNothingElse) {
   const std::string before = delivered_image();

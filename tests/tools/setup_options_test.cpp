@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "support/case_names.h"
 
 namespace tolvern::setup {
 namespace {
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The last of a repeated option counts.
         OptionsCase{{"--port", "LPT2", "--port", "LPT3"}, {}, "LPT3", false, {}},
         OptionsCase{{"--", "--show"}, {}, {}, true, "--show"},
-        OptionsCase{{"-"}, {}, {}, true, "-"}));
+        OptionsCase{{"-"}, {}, {}, true, "-"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
+    });
 
 struct UsageCase {
   Words words;
@@ -72,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"COPY", "--font-path"}, "option '--font-path' needs a value"},
                       UsageCase{{"--show=yes"}, "option '--show' takes no value"},
                       UsageCase{{"a", "b"}, "only one BINARY can be named"},
-                      UsageCase{{"a", "--", "b"}, "only one BINARY can be named"}));
+                      UsageCase{{"a", "--", "b"}, "only one BINARY can be named"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
+    });
 
 TEST(SetupOptionsFlags, HelpAndVersion) {
   EXPECT_TRUE(parse_setup_options(Words{"--help"}).help);
