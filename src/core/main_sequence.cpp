@@ -1,5 +1,9 @@
 #include "core/main_sequence.h"
 
+#include <algorithm>
+#include <string>
+
+#include "base/ascii.h"
 #include "base/termination.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
@@ -10,6 +14,8 @@
 #include "menu/field_sequence.h"
 #include "menu/menu_screen.h"
 #include "menu/setup_sequence.h"
+#include "platform/error_numbers.h"
+#include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
@@ -20,6 +26,27 @@ void prepare_setup_sequence(Run& run) {
   if (!run.setup_sequence.empty()) return;
   if (run.settings.orientation_code.empty()) record_orientation_code(run.settings);
   run.setup_sequence = build_setup_sequence(run.settings);
+}
+
+// The window keeps its 68 columns: a long port name loses its start.
+std::string port_failure_text(const std::string& port, const RunError& error) {
+  constexpr std::size_t kRoom = 68;
+  std::string reason = ascii_upper(std::string(error_meaning(error.number)));
+  std::string lead = "CAN'T OPEN ";
+  std::string tail = " -- " + reason;
+  std::string name = display_text(ascii_upper(port));
+  const std::size_t room = kRoom - std::min(kRoom, lead.size() + tail.size());
+  if (name.size() > room)
+    name = "..." + name.substr(name.size() - (room - std::min<std::size_t>(room, 3)));
+  return lead + name + tail;
+}
+
+// A port the user typed that cannot be opened is theirs to put right: the
+// message stands where the not-found window stands, and every setting stays.
+void show_port_failure(Run& run, const RunError& error) {
+  run.open_window(kNotFoundWindow);
+  run.windows().window_print_centered(1, port_failure_text(run.settings.printer_port, error));
+  run.console().sound(Sound::ErrorSound);
 }
 
 int missing_file_in_batch_mode(Run& run) {
@@ -34,12 +61,25 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     run.settings.file_to_print = command_line.file_to_print;
     run.settings.printer_port = command_line.printer_port;
     show_menu(run);
-    if (run.settings.file_to_print.empty()) edit_from_first_field(run);
+    // The direct start and batch mode end at an error as they always did;
+    // once the fields were edited, a port that cannot be opened is edited again.
+    bool edited = run.settings.file_to_print.empty();
+    if (edited) edit_from_first_field(run);
     while (true) {
       prepare_setup_sequence(run);
-      if (start_job(run) == JobStart::Printing) print_file(run);
+      JobStart started = JobStart::FileMissing;
+      try {
+        started = start_job(run);
+      } catch (const RunError& error) {
+        if (!edited || error.location != Location::OpenPort) throw;
+        show_port_failure(run, error);
+        edit_from_port_field(run);
+        continue;
+      }
+      if (started == JobStart::Printing) print_file(run);
       if (run.mode().batch) return missing_file_in_batch_mode(run);
       edit_from_file_field(run);
+      edited = true;
     }
   } catch (const JobEnded& ended) {
     return ended.exit_status;

@@ -44,8 +44,9 @@ void check_page_size(Run& run) {
 }
 
 // The not-found window of the job start stands over the menu until the file
-// field is left, whatever the key.
-void close_not_found_window(Run& run) {
+// field is left, whatever the key; the window of a port that could not be
+// opened, until the port field is left.
+void close_message_window(Run& run) {
   if (run.window_count() > 1) run.close_window();
 }
 
@@ -73,12 +74,15 @@ Step take(Run& run, Step step) {
       return Step::File;
     case Step::File: {
       const bool up = edit_name(run, kFileField, s.file_to_print);
-      close_not_found_window(run);
+      close_message_window(run);
       if (up) return Step::Copies;
       return s.file_to_print.empty() ? Step::File : Step::Port;
     }
-    case Step::Port:
-      return edit_name(run, kPortField, s.printer_port) ? Step::File : Step::Done;
+    case Step::Port: {
+      const bool up = edit_name(run, kPortField, s.printer_port);
+      close_message_window(run);
+      return up ? Step::File : Step::Done;
+    }
     case Step::Done:
       break;
   }
@@ -97,6 +101,10 @@ void edit_from_first_field(Run& run) {
 
 void edit_from_file_field(Run& run) {
   edit_from(run, Step::File);
+}
+
+void edit_from_port_field(Run& run) {
+  edit_from(run, Step::Port);
 }
 
 }  // namespace tolvern

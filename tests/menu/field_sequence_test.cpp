@@ -123,5 +123,80 @@ TEST_F(Interactive, UpFromTheFileFieldAfterAMissingFileReachesTheCopies) {
   EXPECT_NE(h.printed().find("0h5X"), std::string::npos);
 }
 
+// A port that cannot be opened after the fields were edited: the message
+// stands where the not-found window stands, the port field is edited again,
+// and every setting typed is still there.
+TEST_F(Interactive, PortThatCannotBeOpenedGoesBackToThePortFieldKeepingTheSettings) {
+  h.ports.failing_names["bad"] = 68;
+  h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3", "<Enter>",
+                         "in.txt", "<Enter>", "bad", "<Enter>"});
+  EXPECT_THROW(h.run({}), FakeConsole::ScriptExhausted);
+  const CellScreen& screen = *h.console.last_waited_screen;
+  EXPECT_NE(testing::row_text(screen, 21).find("CAN'T OPEN BAD -- DEVICE UNAVAILABLE"),
+            std::string::npos);
+  EXPECT_EQ(h.console.sounds.back(), Sound::ErrorSound);
+  // The cursor stands in the port field, which still holds what was typed.
+  EXPECT_EQ(testing::row_text(screen, 20).substr(13, 23), "       Printer Port:bad");
+  EXPECT_EQ(testing::row_text(screen, 19).substr(13, 26), "      File To Print:IN.TXT");
+}
+
+TEST_F(Interactive, LongPortNameLosesItsStartSoTheMessageFitsItsWindow) {
+  const std::string port = "/var/spool/" + std::string(80, 'p') + "/end.pcl";
+  h.ports.failing_names[port] = 68;
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt", "<Enter>",
+                         port, "<Enter>"});
+  EXPECT_THROW(h.run({}), FakeConsole::ScriptExhausted);
+  const std::string row = testing::row_text(*h.console.last_waited_screen, 21);
+  // The window's interior is columns 6 to 73, between its frame's two lines.
+  EXPECT_EQ(row.substr(5, 68),
+            "CAN'T OPEN ...PPPPPPPPPPPPPPPPPPPPPPPP/END.PCL -- DEVICE UNAVAILABLE");
+}
+
+TEST_F(Interactive, PortRetypedAfterAFailurePrintsWithTheSettingsTyped) {
+  h.ports.failing_names["bad"] = 68;
+  h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3", "<Enter>",
+                         "in.txt", "<Enter>", "bad", "<Enter>", "out.pcl", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"out.pcl"});
+  EXPECT_EQ(h.printed(),
+            "\x1b*c0F\x1b"
+            "E\x1b&l26a1o6c66p0h3X\x1b(s12H\x1b&k10Hhello\r\n" +
+                kEndOfJob);
+  EXPECT_EQ(h.windows.open_count(), 0);
+}
+
+TEST_F(Interactive, UpFromThePortFieldAfterAFailureClosesTheMessage) {
+  h.ports.failing_names["bad"] = 68;
+  h.console.keys = keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt", "<Enter>",
+                         "bad", "<Enter>", "<Up>", "<Enter>", "out.pcl", "<Enter>"});
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"out.pcl"});
+}
+
+// The port being the text file is the port's fault too.
+TEST_F(Interactive, PortThatIsTheTextFileGoesBackToThePortField) {
+  h.files.same_as_port = "in.txt";
+  h.console.keys =
+      keys({"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt", "<Enter>", "<Enter>"});
+  EXPECT_THROW(h.run({}), FakeConsole::ScriptExhausted);
+  EXPECT_NE(testing::row_text(*h.console.last_waited_screen, 21)
+                .find("CAN'T OPEN LPT1: -- PORT IS THE TEXT FILE"),
+            std::string::npos);
+  EXPECT_EQ(h.ports.log->opens, 0);
+}
+
+TEST_F(Interactive, DirectStartWithAPortThatCannotBeOpenedEndsWithTheError) {
+  h.ports.failing_names["bad"] = 68;
+  EXPECT_EQ(h.run({"in.txt", "bad"}), 1);
+  EXPECT_EQ(h.ports.log->opens, 0);
+}
+
+TEST_F(Interactive, AfterAMissingFileTheFieldsCountAsEdited) {
+  h.ports.failing_names["bad"] = 68;
+  h.console.keys = keys({"in.txt", "<Enter>", "<CtrlY>", "bad", "<Enter>", "again.pcl", "<Enter>"});
+  EXPECT_EQ(h.run({"missing.txt", "out.pcl"}), 0);
+  EXPECT_EQ(h.ports.log->names, (std::vector<std::string>{"out.pcl", "again.pcl"}));
+}
+
 }  // namespace
 }  // namespace tolvern::testing

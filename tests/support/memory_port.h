@@ -14,7 +14,7 @@ namespace tolvern::testing {
 // What a printer behind an in-memory port received, shared with the test
 // after the port object is gone.
 struct PrinterLog {
-  std::string bytes;       // everything written, in order
+  std::string bytes;  // everything written, in order
   int opens = 0;
   int finishes = 0;
   int cancels = 0;
@@ -49,10 +49,14 @@ class MemoryPort : public Port {
 class MemoryPortOpener : public PortOpener {
  public:
   std::shared_ptr<PrinterLog> log = std::make_shared<PrinterLog>();
-  std::optional<int> fail_open;  // error number for open()
+  std::optional<int> fail_open;              // error number for open()
+  std::map<std::string, int> failing_names;  // error number for open() of one name
 
   std::unique_ptr<Port> open(const PortRequest& request) override {
     if (fail_open) throw SystemFailure{*fail_open, 0, ""};
+    if (const auto failing = failing_names.find(request.name); failing != failing_names.end()) {
+      throw SystemFailure{failing->second, 0, ""};
+    }
     ++log->opens;
     log->names.push_back(request.name);
     return std::make_unique<MemoryPort>(log);
