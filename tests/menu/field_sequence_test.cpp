@@ -195,7 +195,7 @@ TEST_F(Interactive, AfterAMissingFileTheFieldsCountAsEdited) {
   h.ports.failing_names["bad"] = 68;
   h.console.keys = keys({"in.txt", "<Enter>", "<CtrlY>", "bad", "<Enter>", "again.pcl", "<Enter>"});
   EXPECT_EQ(h.run({"missing.txt", "out.pcl"}), 0);
-  EXPECT_EQ(h.ports.log->names, (std::vector<std::string>{"out.pcl", "again.pcl"}));
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"again.pcl"});
 }
 
 }  // namespace
