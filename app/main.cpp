@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "options.h"
 #include "platform/file_system_posix.h"
+#include "platform/port.h"
 #include "platform/port_opener_posix.h"
 #include "platform/system_names.h"
 #include "screen/batch_console.h"
@@ -58,12 +59,6 @@ int main(int argc, char** argv) {
     std::cerr << "tolvern: " << display_bytes(*line.usage_error) << "\nTry 'tolvern --help'.\n";
     return exit_status::kUsage;
   }
-  if (line.output) {
-    // Read so that -o keeps lp's meaning apart from a file name; writing to
-    // the named file is not built yet.
-    std::cerr << "tolvern: --output is not available yet; name the file as PORT\n";
-    return exit_status::kUsage;
-  }
   if (line.help) {
     std::cout << help_text();
     return exit_status::kPrinted;
@@ -74,8 +69,11 @@ int main(int argc, char** argv) {
   }
 
   RunMode mode;
-  mode.batch =
-      line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || line.file_to_print == "-";
+  // Standard output as the port leaves no terminal to draw on.
+  const bool prints_to_standard_output =
+      is_standard_output(line.output.value_or(line.printer_port));
+  mode.batch = line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
+               line.file_to_print == "-" || prints_to_standard_output;
   mode.quiet = line.quiet || mode.batch;
   if (mode.batch && line.file_to_print.empty()) {
     std::cerr << "tolvern: batch mode needs a file to print\nTry 'tolvern --help'.\n";

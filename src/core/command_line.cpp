@@ -251,7 +251,7 @@ CommandLine parse_command_line(std::span<const std::string> words) {
   if (!options_ended_by_dashes(words, first)) {
     for (std::size_t i = 1; i < names.size(); ++i) {
       if (names[i].size() > 1 && names[i][0] == '-') {
-        line.usage_error = "options go before FILE: '" + names[i] + "'";
+        line.usage_error = "options go before FILE: " + names[i];
         return line;
       }
     }
@@ -260,6 +260,9 @@ CommandLine parse_command_line(std::span<const std::string> words) {
   for (std::size_t i = 1; i < names.size(); ++i) {
     if (i > 1) line.printer_port += ' ';
     line.printer_port += names[i];
+  }
+  if (line.output && !line.printer_port.empty()) {
+    line.usage_error = "--output and PORT both name where to print; give one of them";
   }
   return line;
 }

@@ -59,7 +59,9 @@ int missing_file_in_batch_mode(Run& run) {
 int run_main_sequence(Run& run, const CommandLine& command_line) {
   try {
     run.settings.file_to_print = command_line.file_to_print;
-    run.settings.printer_port = command_line.printer_port;
+    // --output names the port as a plain file, replaced whatever it holds.
+    run.settings.printer_port = command_line.output.value_or(command_line.printer_port);
+    run.output_file = command_line.output;
     show_menu(run);
     // The direct start and batch mode end at an error as they always did;
     // once the fields were edited, a port that cannot be opened is edited again.

@@ -24,17 +24,29 @@ std::string shown_name(std::string_view name) {
   return ascii_upper(screen_cells(name));
 }
 
+bool port_is_output_file(const Run& run) {
+  return run.output_file && *run.output_file == run.settings.printer_port;
+}
+
 void show_file_and_port_lines(Run& run) {
   JobSettings& settings = run.settings;
   run.windows().window_print(14, 1, "      File To Print:" + shown_name(settings.file_to_print));
-  complete_port_name(settings.printer_port);
+  if (!port_is_output_file(run)) complete_port_name(settings.printer_port);
   run.windows().window_print(15, 1, "       Printer Port:" + shown_name(settings.printer_port));
+}
+
+PortRequest port_request(const Run& run) {
+  PortRequest request;
+  request.name = run.settings.printer_port;
+  request.job_name = run.settings.file_to_print;
+  request.output_file = port_is_output_file(run);
+  return request;
 }
 
 // The file that was opened, whatever name led to it (a wildcard, "-" for
 // standard input), must not be the port: opening the port would empty it.
 void refuse_port_that_is_the_text_file(Run& run, const ByteSource& text) {
-  if (run.files().is_port(run.settings.printer_port, text)) {
+  if (run.files().is_port(port_request(run), text)) {
     throw RunError{error_number::kPortIsTextFile, Location::OpenPort,
                    "the printer port is the file being printed"};
   }
@@ -55,10 +67,7 @@ void open_text_file(Run& run) {
 void open_printer_port(Run& run) {
   // Opening can wait too (a printer FIFO without a reader, a network printer).
   run.show();
-  PortRequest request;
-  request.name = run.settings.printer_port;
-  request.job_name = run.settings.file_to_print;
-  request.replace = run.replace_output;
+  PortRequest request = port_request(run);
   request.before_block = [&run] { run.show(); };
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/port.h"
+
 namespace tolvern {
 
 // Which file on disk an open file is: two names that give the same identity
@@ -44,9 +46,9 @@ class FileSystem {
   virtual std::unique_ptr<ByteSource> open_read(std::string_view name) = 0;
   // Whether a port name and a file name are the same file on disk.
   virtual bool same_file(std::string_view port_name, std::string_view file_name) const = 0;
-  // Whether a port name names the very file an open source reads (the file
-  // a wildcard name opened, standard input's file).
-  virtual bool is_port(std::string_view port_name, const ByteSource& source) const = 0;
+  // Whether the port names the very file an open source reads (the file a
+  // wildcard name opened, standard input's file).
+  virtual bool is_port(const PortRequest& port, const ByteSource& source) const = 0;
 };
 
 }  // namespace tolvern

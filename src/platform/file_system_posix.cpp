@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -58,12 +59,20 @@ bool matches_a_regular_file(const std::string& name) {
   return any;
 }
 
-// What is on disk under a port name; only a port that is a path or a device
-// can be a file that is read.
-std::optional<struct stat> port_status(std::string_view port_name) {
-  const PortTarget port = resolve_port_name(port_name);
-  if (port.kind != PortKind::Path && port.kind != PortKind::Device) return std::nullopt;
-  return status_of(port.path);
+std::optional<struct stat> descriptor_status(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return info;
+}
+
+// What is on disk under a port; only a port that is standard output, a path
+// or a device can be a file that is read.
+std::optional<struct stat> port_status(const PortRequest& port) {
+  if (is_standard_output(port.name)) return descriptor_status(STDOUT_FILENO);
+  if (port.output_file) return status_of(system_name(port.name));
+  const PortTarget target = resolve_port_name(port.name);
+  if (target.kind != PortKind::Path && target.kind != PortKind::Device) return std::nullopt;
+  return status_of(target.path);
 }
 
 }  // namespace
@@ -97,14 +106,14 @@ std::unique_ptr<ByteSource> SystemFileSystem::open_read(std::string_view name) {
 }
 
 bool SystemFileSystem::same_file(std::string_view port_name, std::string_view file_name) const {
-  const auto port_info = port_status(port_name);
+  const auto port_info = port_status(PortRequest{std::string(port_name), {}, {}});
   const auto file_info = status_of(system_name(file_name));
   return port_info && file_info && port_info->st_dev == file_info->st_dev &&
          port_info->st_ino == file_info->st_ino;
 }
 
-bool SystemFileSystem::is_port(std::string_view port_name, const ByteSource& source) const {
-  const auto port_info = port_status(port_name);
+bool SystemFileSystem::is_port(const PortRequest& port, const ByteSource& source) const {
+  const auto port_info = port_status(port);
   const auto file = source.identity();
   return port_info && file &&
          *file == FileIdentity{static_cast<std::uint64_t>(port_info->st_dev),

@@ -17,7 +17,7 @@ class SystemFileSystem final : public FileSystem {
   // The port name is resolved as a port first; only a port that is a path can
   // be the text file.
   bool same_file(std::string_view port_name, std::string_view file_name) const override;
-  bool is_port(std::string_view port_name, const ByteSource& source) const override;
+  bool is_port(const PortRequest& port, const ByteSource& source) const override;
 };
 
 }  // namespace tolvern

@@ -31,10 +31,17 @@ struct PortRequest {
   // Called before the port waits for a printer that is not ready to take
   // more bytes, so the screen shows the line it is stuck on.
   std::function<void()> before_block;
-  // A file port is created or replaced whatever it holds (--output); without
-  // it an existing file is emptied only when it holds nothing or a print stream.
-  bool replace = false;
+  // The name is an output file (--output): a plain path, no device name,
+  // created or replaced whatever it holds. Any other name that is an
+  // existing file is emptied only when it holds nothing or a print stream.
+  // "-" is standard output either way.
+  bool output_file = false;
 };
+
+// Whether a port name stands for standard output.
+inline bool is_standard_output(std::string_view name) {
+  return name.substr(0, name.find_last_not_of(' ') + 1) == "-";
+}
 
 class PortOpener {
  public:

@@ -20,6 +20,7 @@
 #include "platform/serial_settings.h"
 #include "platform/socket_port.h"
 #include "platform/system_error.h"
+#include "platform/system_names.h"
 
 namespace tolvern {
 namespace {
@@ -161,6 +162,19 @@ std::unique_ptr<Port> open_file(const std::string& path, bool replace, const Wai
   return std::make_unique<FdPort>(std::move(fd), config_for(path, Subject::FilePort, waits));
 }
 
+// Standard output, as the shell opened it (a file it emptied or appends to,
+// a pipe): written through a copy of the descriptor, so the end of the job
+// closes the copy alone.
+std::unique_ptr<Port> open_standard_output(const WaitSettings& waits) {
+  static const std::string kName = "standard output";
+  UniqueFd fd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+  if (!fd) fail_open(errno, Subject::DevicePort, kName);
+  struct stat info {};
+  const bool file = ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+  return std::make_unique<FdPort>(
+      std::move(fd), config_for(kName, file ? Subject::FilePort : Subject::DevicePort, waits));
+}
+
 // Nothing is created under /dev, nor through a dangling link into it: such a
 // path names a device that is not there.
 bool names_a_missing_device(const std::string& path) {
@@ -213,12 +227,18 @@ SystemPortOpener::SystemPortOpener(milliseconds progress_timeout, PortNameContex
     : progress_timeout_(progress_timeout), names_(std::move(names)) {}
 
 std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
+  const WaitSettings waits{progress_timeout_, request.before_block};
+  if (is_standard_output(request.name)) return open_standard_output(waits);
+  if (request.output_file) {
+    PortTarget path;
+    path.path = system_name(request.name);
+    return open_path(path, true, waits);
+  }
   const PortTarget target =
       names_ ? resolve_port_name(request.name, *names_) : resolve_port_name(request.name);
-  const WaitSettings waits{progress_timeout_, request.before_block};
   switch (target.kind) {
     case PortKind::Path:
-      return open_path(target, request.replace, waits);
+      return open_path(target, false, waits);
     case PortKind::Device:
       return open_device(target, waits);
     case PortKind::Socket:

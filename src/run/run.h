@@ -37,9 +37,9 @@ class Run {
   std::string default_port;
   std::string setup_sequence;
   codes::CodeState codes;       // literal mode, soft-font count, held backslashes
-  // The port is an output file named with --output: created or replaced
-  // whatever it holds.
-  bool replace_output = false;
+  // The file named with --output: while it is the port, it is a plain path
+  // (no device name, no colon added), created or replaced whatever it holds.
+  std::optional<std::string> output_file;
   std::int64_t line_count = 0;  // keeps counting past 32767
   bool shift_in_done = false;
   // Once a soft-font block has named a font file, the error trap's file

@@ -174,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
         ErrorCase{"OptionAfterFile",
                   {"in.txt", "out.pcl", "--landscape"},
-                  "options go before FILE: '--landscape'"}),
+                  "options go before FILE: --landscape"},
+        // Without this, "tolvern a.txt --batch" made a file named --batch.
+        ErrorCase{"OptionAsThePort", {"a.txt", "--batch"}, "options go before FILE: --batch"},
+        ErrorCase{"OutputAndPort",
+                  {"--output", "a.pcl", "in.txt", "b.pcl"},
+                  "--output and PORT both name where to print; give one of them"}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return p.param.name; });
 
 struct DashOCase {

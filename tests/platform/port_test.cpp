@@ -112,7 +112,7 @@ TEST_P(ExistingFilePort, IsEmptiedOnlyWhenItHoldsNothingOrAPrintStream) {
   const ExistingFileCase& c = GetParam();
   const std::string out = dir_.write_file("out.prn", c.contents);
   PortRequest request{out, "job.txt", {}};
-  request.replace = c.replace;
+  request.output_file = c.replace;
   std::unique_ptr<Port> port;
   const int number = failure_number([&] { port = opener_.open(request); });
   if (!c.written) {

@@ -35,7 +35,7 @@ class MemoryFileSystem : public FileSystem {
   bool same_file(std::string_view, std::string_view file_name) const override {
     return !same_as_port.empty() && file_name == same_as_port;
   }
-  bool is_port(std::string_view, const ByteSource& source) const override {
+  bool is_port(const PortRequest&, const ByteSource& source) const override {
     return !same_as_port.empty() && source.identity() == identity_of(same_as_port);
   }
 
