@@ -14,8 +14,8 @@ hold_printer
 start_terminal
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]{4}"
-sleep 0.3
 expect_screen direct_start.printing 's/(PRINTING LINE # )[0-9]{4}/\1NNNN/'
+expect_screen_colours direct_start.printing 's/(PRINTING LINE # )[0-9]{4}/\1NNNN/'
 
 release_printer "$WORK/out.pcl"
 expect_status 0

@@ -64,6 +64,8 @@ send_keys() { tmux_ send-keys -t "$SESSION" "$@"; }
 send_text() { tmux_ send-keys -t "$SESSION" -l "$*"; }
 
 capture() { tmux_ capture-pane -p -t "$SESSION"; }
+# The screen with its colours and attributes as escape sequences.
+capture_with_colours() { tmux_ capture-pane -p -e -t "$SESSION"; }
 
 # Waits until the screen shows the pattern (grep -E) or fails after N seconds.
 wait_for_text() {
@@ -87,14 +89,55 @@ wait_for_status() {
   rm -f "$WORK/status"
 }
 
-# Compares the captured screen with expected/NAME (after the substitutions
-# of an optional sed script), showing the difference on failure.
+# The screen as text (after the substitutions of an optional sed script),
+# with its colours when SCREEN_COLOURS is set.
+capture_filtered() {
+  local take=capture
+  [ -z "${SCREEN_COLOURS:-}" ] || take=capture_with_colours
+  if [ -n "${1:-}" ]; then $take | sed -E "$1"; else $take; fi
+}
+
+# Compares the screen with expected/NAME (after the substitutions of an
+# optional sed script), showing the difference on failure. The program may
+# still be drawing (a window grows, a line is written after the one waited
+# for): the screen is given up to 5 seconds to become the expected one. With
+# UPDATE_EXPECTED set, the screen is taken once it has stopped changing.
 expect_screen() {
   local name=$1 filter=${2:-}
-  local actual="$WORK/$name.actual"
-  if [ -n "$filter" ]; then capture | sed -E "$filter" >"$actual"; else capture >"$actual"; fi
-  if [ -n "${UPDATE_EXPECTED:-}" ]; then cp "$actual" "$E2E_DIR/expected/$name"; fi
-  diff -u "$E2E_DIR/expected/$name" "$actual" >&2 || fail "screen differs from expected/$name"
+  local actual="$WORK/$name.actual" expected="$E2E_DIR/expected/$name"
+  local deadline=$((SECONDS + 5)) previous=""
+  while :; do
+    capture_filtered "$filter" >"$actual"
+    if [ -n "${UPDATE_EXPECTED:-}" ]; then
+      [ "$(cat "$actual")" != "$previous" ] || break
+      previous=$(cat "$actual")
+      sleep 0.3
+    else
+      cmp -s "$expected" "$actual" && break
+      sleep 0.05
+    fi
+    [ $SECONDS -lt $deadline ] || break
+  done
+  if [ -n "${UPDATE_EXPECTED:-}" ]; then cp "$actual" "$expected"; fi
+  diff -u "$expected" "$actual" >&2 || fail "screen differs from expected/$name"
+}
+
+# As expect_screen, colours and attributes included (expected/NAME.colours):
+# for the screens whose point is the colours, such as a window's shadow, which
+# one column off still shows the same text.
+expect_screen_colours() {
+  SCREEN_COLOURS=1 expect_screen "$1.colours" "${2:-}"
+}
+
+# Waits until the cursor stands on the screen row given (counted from 1), or
+# fails after N seconds: the field editor has taken the field on that row.
+wait_for_cursor_row() {
+  local row=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ "$(tmux_ display-message -p -t "$SESSION" '#{cursor_y}')" != $((row - 1)) ]; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the cursor on row $row"
+    sleep 0.05
+  done
 }
 
 expect_status() {

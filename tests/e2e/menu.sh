@@ -10,14 +10,13 @@ start=$'\033*c0F\033E'
 start_terminal
 run_in_terminal "$TOLVERN"
 wait_for_text "Printer Initialization Menu"
-sleep 0.3
 expect_screen menu.start
+expect_screen_colours menu.start
 for _ in 1 2 3 4 5; do send_keys Enter; done
 send_text letter.txt
 send_keys Enter
 wait_for_text "Printer Port:LPT1:"
 send_text out.pcl
-sleep 0.2
 expect_screen menu.port
 send_keys Enter
 expect_status 0
@@ -33,9 +32,9 @@ send_keys Enter
 send_text 8
 send_keys Enter
 send_text 9
+wait_for_text "Page Size:9 " 5
 send_keys Enter Up
-sleep 0.2
-capture | grep -q "Page Size:2 " || fail "page size 9 was not put back to 2"
+wait_for_text "Page Size:2 " 5
 send_text 26
 send_keys Enter
 send_text l
@@ -55,8 +54,8 @@ cmp "$WORK/want.pcl" "$WORK/a4.pcl" || fail "A4 job: printer bytes differ"
 # emptied, once more).
 run_in_terminal "$TOLVERN Nofile.txt again.pcl"
 wait_for_text "DOES NOT EXIST -- TRY AGAIN"
-sleep 0.3
 expect_screen menu.not_found
+expect_screen_colours menu.not_found
 send_text letter.txt
 send_keys Enter Enter
 expect_status 0

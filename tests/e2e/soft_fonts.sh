@@ -26,7 +26,6 @@ hold_printer
 start_terminal
 run_in_terminal "$TOLVERN fonts.txt printer"
 wait_for_text 'DOWNLOADING:fonts\\a\.sfp'
-sleep 0.3
 expect_screen soft_fonts.downloading
 
 release_printer "$WORK/abort.pcl"

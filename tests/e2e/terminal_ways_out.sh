@@ -65,7 +65,7 @@ done
 # Keypad Enter (ESC O M) confirms a field, under a description without it.
 run_in_terminal "TERM=tmux-256color $TOLVERN"
 wait_for_text "Printer Initialization Menu"
-sleep 0.2
+wait_for_cursor_row 8  # the paper field
 row=$(tmux_ display-message -p -t "$SESSION" '#{cursor_y}')
 send_keys -H 1b 4f 4d
 deadline=$((SECONDS + 5))
@@ -83,7 +83,7 @@ tmux_ set-option -g bell-action any >/dev/null
 tmux_ set-hook -g alert-bell "run-shell 'echo bell >> $WORK/bells'"
 run_in_terminal "$TOLVERN"
 wait_for_text "Printer Initialization Menu"
-sleep 0.2
+wait_for_cursor_row 8  # the paper field
 rm -f "$WORK/bells"
 row=$(tmux_ display-message -p -t "$SESSION" '#{cursor_y}')
 send_keys C-s
