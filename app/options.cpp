@@ -19,6 +19,18 @@ Options (before FILE):
       --tray TRAY        current, upper, manual, envelope, or 0 to 3
       --sides SIDES      one-sided, two-sided-long-edge, two-sided-short-edge
                          (-o sides=SIDES); sent only when given
+      --encoding auto|utf-8|raw
+                         how the text is read: auto (the default) prints
+                         UTF-8 characters in the printer's symbol sets and
+                         every other byte as it is; utf-8 prints a byte that
+                         is not UTF-8 as "?"; raw sends the text byte for byte
+      --symbol-sets LIST the printer's symbol sets to use, in order, by name
+                         or ID separated by commas (default: PC-8,
+                         Windows-Latin-1, Windows-Latin-2, Windows-Cyrillic,
+                         Windows-Greek, Windows-Turkish; also Roman-8,
+                         ISO-Latin-1, ISO-Latin-2, PC-852, PC-850,
+                         ISO-Cyrillic, PC-Cyrillic, ISO-Greek, ISO-Latin-5,
+                         PC-Turkish)
   -o OPTIONS             lp's job options: a word holding "=", or landscape or
                          portrait, several separated by blanks
       --batch            draw nothing and read no key (also when not on a

@@ -83,6 +83,14 @@ constexpr auto kOptions = std::to_array<OptionRule>({
      [](CommandLine& l, std::string_view v) { return add_setting(l, "tray", "--tray", v); }},
     {"sides", 0, true,
      [](CommandLine& l, std::string_view v) { return add_setting(l, "sides", "--sides", v); }},
+    {"encoding", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "encoding", "--encoding", v);
+     }},
+    {"symbol-sets", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "symbol-sets", "--symbol-sets", v);
+     }},
     {nullptr, 'o', true, dash_o},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) -> OptionError {

@@ -176,11 +176,16 @@ bool opens_soft_font_block(std::string_view line, int literal_mode) {
 }
 
 bool prepare_text_line(std::string& line, codes::CodeState& codes, bool& shift_in_done,
-                       LineScratch& scratch, const std::function<bool()>& cancelled) {
+                       LineScratch& scratch, const std::function<bool()>& cancelled,
+                       LineCharsets* charsets) {
   find_backslashes(line, scratch.backslashes);
   if (codes.literal_mode == 0) apply_line_directives(line, scratch.backslashes);
   if (!translate_codes(line, codes, scratch, cancelled)) return false;
   restore_literal_backslashes(line, codes.literal_backslashes);
+  if (charsets != nullptr && charsets->converter != nullptr) {
+    // The codes are done with their working room.
+    charsets->converter->convert(line, scratch.text, charsets->state, charsets->stand_ins);
+  }
   insert_shift_in(line, shift_in_done);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "errors/run_error.h"
 #include "fonts/soft_font_block.h"
 #include "job/end_of_job.h"
+#include "job/job_charsets.h"
 #include "job/job_ended.h"
 #include "job/line_pipeline.h"
 #include "job/progress_line.h"
@@ -39,12 +40,18 @@ void show_progress(Run& run, ProgressLine& progress) {
 
 // The steps of one text line; false when Esc ended the job.
 bool prepare(Run& run, std::string& line, LineScratch& scratch,
-             const std::function<bool()>& cancelled) {
+             const std::function<bool()>& cancelled, LineCharsets& charsets) {
   try {
-    return prepare_text_line(line, run.codes, run.shift_in_done, scratch, cancelled);
+    return prepare_text_line(line, run.codes, run.shift_in_done, scratch, cancelled, &charsets);
   } catch (const codes::CodeError& error) {
     throw RunError{error.number, Location::TranslateLine, {}};
   }
+}
+
+// The characters printed as "?" are told before the windows close.
+[[noreturn]] void end_job(Run& run, const JobCharsets& charsets, int exit_status) {
+  charsets.report(run);
+  end_of_job(run, exit_status);
 }
 
 }  // namespace
@@ -58,21 +65,27 @@ void print_file(Run& run) {
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
       run.mode().batch ? std::function<bool()>{} : [&run] { return esc_pressed(run.console()); };
+  JobCharsets charsets(run);
 
   while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
     throw_if_terminated();
     if (opens_soft_font_block(line, run.codes.literal_mode)) {
       if (run_soft_font_block(run, line) == FontBlockEnd::EndJob) {
-        end_of_job(run, exit_status::kCancelled);
+        end_job(run, charsets, exit_status::kCancelled);
       }
     } else {
       show_progress(run, progress);
-      if (!prepare(run, line, scratch, cancelled)) end_of_job(run, exit_status::kCancelled);
+      if (!prepare(run, line, scratch, cancelled, charsets.line())) {
+        end_job(run, charsets, exit_status::kCancelled);
+      }
     }
     line += "\r\n";
     at(Location::WriteLine, [&] { run.printer->write(line); });
   }
-  end_of_job(run, exit_status::kPrinted);
+  if (const std::string rest = charsets.finish(); !rest.empty()) {
+    at(Location::WriteLine, [&] { run.printer->write(rest); });
+  }
+  end_job(run, charsets, exit_status::kPrinted);
 }
 
 }  // namespace tolvern

@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <string>
+#include <variant>
 
 #include "base/ascii.h"
+#include "charsets/symbol_set.h"
 #include "menu/setup_sequence.h"
 
 namespace tolvern {
@@ -94,7 +96,22 @@ bool apply_sides(JobSettings& settings, std::string_view word) {
   return pick(kSides, word, settings.sides);
 }
 
-constexpr std::array<SettingRule, 6> kRules = {{
+bool apply_encoding(JobSettings& settings, std::string_view word) {
+  const auto encoding = charsets::parse_encoding(word);
+  if (!encoding) return false;
+  settings.encoding = *encoding == charsets::Encoding::Auto   ? "auto"
+                      : *encoding == charsets::Encoding::Utf8 ? "utf-8"
+                                                              : "raw";
+  return true;
+}
+
+bool apply_symbol_sets(JobSettings& settings, std::string_view word) {
+  if (!std::holds_alternative<charsets::SetList>(charsets::parse_set_list(word))) return false;
+  settings.symbol_sets = std::string(word);
+  return true;
+}
+
+constexpr std::array<SettingRule, 8> kRules = {{
     {"copies", "a number from 1 to 999", apply_copies},
     {"orientation", "portrait, landscape", apply_orientation},
     {"paper",
@@ -103,6 +120,13 @@ constexpr std::array<SettingRule, 6> kRules = {{
     {"lpi", "6, 8", apply_lines_per_inch},
     {"tray", "current, upper, manual, envelope, or 0 to 3", apply_tray},
     {"sides", "one-sided, two-sided-long-edge, two-sided-short-edge", apply_sides},
+    {"encoding", "auto, utf-8, raw", apply_encoding},
+    {"symbol-sets",
+     "symbol set names or IDs separated by commas: PC-8 (10U), Roman-8 (8U), ISO-Latin-1 (0N), "
+     "Windows-Latin-1 (19U), ISO-Latin-2 (2N), Windows-Latin-2 (9E), PC-852 (17U), PC-850 (12U), "
+     "ISO-Cyrillic (10N), Windows-Cyrillic (9R), PC-Cyrillic (3R), ISO-Greek (12N), "
+     "Windows-Greek (9G), ISO-Latin-5 (5N), Windows-Turkish (5T), PC-Turkish (9T)",
+     apply_symbol_sets},
 }};
 
 }  // namespace

@@ -17,7 +17,7 @@ struct SettingRule {
   bool (*apply)(JobSettings& settings, std::string_view word);
 };
 
-// copies, orientation, paper, lpi, tray, sides.
+// copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets.
 std::span<const SettingRule> job_setting_rules();
 
 // The rule of that name, or nullptr.

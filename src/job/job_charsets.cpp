@@ -1,0 +1,65 @@
+#include "job/job_charsets.h"
+
+#include <chrono>
+#include <variant>
+
+#include "base/ascii.h"
+#include "charsets/symbol_set.h"
+
+namespace tolvern {
+namespace {
+
+// The settings were checked when they were read; a list that is not one
+// gives the default.
+charsets::SetList set_list(const JobSettings& settings) {
+  if (settings.symbol_sets.empty()) return charsets::default_set_list();
+  auto parsed = charsets::parse_set_list(settings.symbol_sets);
+  if (auto* list = std::get_if<charsets::SetList>(&parsed)) return std::move(*list);
+  return charsets::default_set_list();
+}
+
+// The printing window's interior is 28 columns wide.
+std::string window_text(const charsets::StandIns& stand_ins) {
+  constexpr std::size_t kWidth = 28;
+  std::string text = ascii_upper(charsets::stand_in_summary(stand_ins));
+  if (text.size() > kWidth) text = std::to_string(stand_ins.total()) + " PRINTED AS ?";
+  if (text.size() > kWidth) text = "CHARACTERS PRINTED AS ?";
+  return text;
+}
+
+// Long enough to read the line before the window closes.
+constexpr std::chrono::milliseconds kReportPause{2000};
+
+}  // namespace
+
+JobCharsets::JobCharsets(Run& run) {
+  const auto encoding =
+      charsets::parse_encoding(run.settings.encoding).value_or(charsets::Encoding::Auto);
+  if (encoding == charsets::Encoding::Raw) return;
+  tables_ = charsets::SetTables::build();
+  for (const charsets::SymbolSet set : tables_.missing()) {
+    run.console().report("tolvern: iconv does not know the code page " +
+                         std::string(charsets::info(set).code_page) + "; the symbol set " +
+                         std::string(charsets::info(set).name) + " holds nothing");
+  }
+  converter_.emplace(tables_, encoding, set_list(run.settings));
+  line_.converter = &*converter_;
+}
+
+std::string JobCharsets::finish() {
+  if (!converter_) return {};
+  return converter_->finish(line_.state, line_.stand_ins);
+}
+
+void JobCharsets::report(Run& run) const {
+  const charsets::StandIns& stand_ins = line_.stand_ins;
+  if (stand_ins.total() == 0) return;
+  if (!run.mode().batch && run.window_count() > 0) {
+    run.windows().clear_window();
+    run.windows().window_print_centered(1, window_text(stand_ins));
+    run.pause(kReportPause);
+  }
+  run.console().report("tolvern: " + charsets::stand_in_report(stand_ins));
+}
+
+}  // namespace tolvern
