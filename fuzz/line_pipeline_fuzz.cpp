@@ -1,15 +1,17 @@
 // Feeds arbitrary lines through the steps of a text line as the print loop
 // takes them (prepare_text_line): the line directives, the formatting codes,
-// the literal backslashes put back and the shift-in byte. The first byte picks the literal mode,
-// the next two the font count; the rest is a run of lines separated by NUL bytes, which share the
-// state as the lines of one job do.
+// the literal backslashes put back, the symbol sets and the shift-in byte.
+// The first byte picks the literal mode and whether the text is converted to
+// the printer's symbol sets, the next two the font count; the rest is a run
+// of lines separated by NUL bytes, which share the state as the lines of one
+// job do.
 //
 // Checked besides memory safety: only errors 5 and 6 are raised; every code
 // takes a backslash away, so the asks for a key are bounded and no line ends
 // with more backslashes than it had; literal mode stays 0 or 1 and the held
 // backslashes are all put back; the shift-in byte stands directly before
-// ESC "(" and changes nothing else. Each line is also read as a number, and its
-// decimal form must read back as the same value and be written plainly.
+// ESC "(" (the text's or the converter's) and changes nothing else. Each line is also read as a
+// number, and its decimal form must read back as the same value and be written plainly.
 
 #include <algorithm>
 #include <charconv>
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/converter.h"
+#include "charsets/set_tables.h"
 #include "codes/code_state.h"
 #include "codes/number_rules.h"
 #include "job/line_pipeline.h"
@@ -68,10 +72,18 @@ void check_number_rules(std::string_view line) {
   }
 }
 
+const tolvern::charsets::Converter& converter() {
+  using namespace tolvern::charsets;
+  static const SetTables tables = SetTables::build();
+  static const Converter built(tables, Encoding::Auto, default_set_list());
+  return built;
+}
+
 struct Job {
   tolvern::codes::CodeState codes;
   bool shift_in_done = false;
   tolvern::LineScratch scratch;
+  tolvern::LineCharsets charsets;
 };
 
 // The steps on one line, the number of a code error if one ends the run.
@@ -87,8 +99,8 @@ std::optional<int> prepare(Job& job, std::string& line) {
     return false;
   };
   try {
-    const bool finished =
-        tolvern::prepare_text_line(line, job.codes, job.shift_in_done, job.scratch, never_cancel);
+    const bool finished = tolvern::prepare_text_line(line, job.codes, job.shift_in_done,
+                                                     job.scratch, never_cancel, &job.charsets);
     require(finished, "prepare_text_line stopped without a cancel");
   } catch (const tolvern::codes::CodeError& error) {
     require(error.number == 5 || error.number == 6, "a code error other than 5 or 6");
@@ -140,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   Job job;
   job.codes.literal_mode = data[0] & 1;
+  if ((data[0] & 2) != 0) job.charsets.converter = &converter();
   job.codes.font_count =
       static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | (data[2] << 8)));
 

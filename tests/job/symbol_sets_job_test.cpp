@@ -1,0 +1,149 @@
+// Whole jobs of UTF-8 text: the bytes the printer gets in its symbol sets,
+// with the text's own codes around them, and what the end of the job tells.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_console.h"
+#include "support/program_harness.h"
+#include "support/screen_text.h"
+
+namespace tolvern::testing {
+namespace {
+
+const std::string kEsc = "\x1b";
+const std::string kShiftIn = "\x0f";
+
+struct SetsJob {
+  const char* name;
+  std::vector<std::string> options;
+  std::string text;
+  std::string printed;  // between the job start and the end of job
+  std::vector<std::string> reports;
+};
+
+class SymbolSetsJob : public ::testing::TestWithParam<SetsJob> {};
+
+TEST_P(SymbolSetsJob, PrinterGetsTheSetsBytes) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = GetParam().text;
+  std::vector<std::string> words = GetParam().options;
+  words.insert(words.end(), {"in.txt", "out.pcl"});
+  EXPECT_EQ(h.run(words), 0);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + GetParam().printed + kEndOfJob);
+  EXPECT_EQ(h.console.reports, GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SymbolSetsJob,
+    ::testing::Values(
+        SetsJob{"LatinLetterInPc8", {}, "Caf\xC3\xA9\n", "Caf\x82\r\n", {}},
+        // The converter's set change is the first ESC "(" of the text: the
+        // shift-in goes before it, and before no later one.
+        SetsJob{"EuroThenCyrillicShiftInOnce",
+                {},
+                "5 \xE2\x82\xAC\n\xD0\xAF\n",
+                "5 " + kShiftIn + kEsc + "(19U\x80\r\n" + kEsc + "(9R\xDF\r\n",
+                {}},
+        SetsJob{"TextsOwnSetHoldsTheLetter",
+                {},
+                "\\S8Ucaf\xC3\xA9\n",
+                kShiftIn + kEsc + "(8Ucaf\xC5\r\n",
+                {}},
+        SetsJob{"ResetCodeBringsBackPc8",
+                {},
+                "\xE2\x82\xAC\n\\Z \xC3\xA9\n",
+                kShiftIn + kEsc + "(19U\x80\r\n" + kEsc + "E \x82\r\n",
+                {}},
+        SetsJob{"BoxDrawingBackInPc8",
+                {},
+                "\xE2\x82\xAC \xE2\x94\x80\n",
+                kShiftIn + kEsc + "(19U\x80 " + kEsc + "(10U\xC4\r\n",
+                {}},
+        SetsJob{"LiteralModeStillConverts", {}, "\\Q\xC3\xA9\\B\n", "\x82\\B\r\n", {}},
+        SetsJob{"RawModeByteForByte",
+                {"--encoding", "raw"},
+                "Caf\xC3\xA9 \xE2\x82\xAC\n",
+                "Caf\xC3\xA9 \xE2\x82\xAC\r\n",
+                {}},
+        SetsJob{"InvalidByteKeptInAuto",
+                {},
+                "a\xFF"
+                "b\n",
+                "a\xFF"
+                "b\r\n",
+                {}},
+        SetsJob{"InvalidByteInUtf8Mode",
+                {"--encoding=utf-8"},
+                "a\xFF"
+                "b\n",
+                "a?b\r\n",
+                {"tolvern: 1 character printed as ? (1 byte not valid UTF-8)"}},
+        SetsJob{"Pc8AloneUsesPlainForms",
+                {"--symbol-sets", "PC-8"},
+                "\xE2\x82\xAC\xE2\x80\x94\xC3\xA9\xC5\x91\n",
+                "?-\x82o\r\n",
+                {"tolvern: 1 character printed as ? (no symbol set holds U+20AC)"}},
+        SetsJob{"NoSetHoldsTheCharacter",
+                {},
+                "\xE4\xB8\xAD\xE6\x96\x87\n",
+                "??\r\n",
+                {"tolvern: 2 characters printed as ? (no symbol set holds U+4E2D U+6587)"}},
+        // The text comes in pieces of 255 bytes: the e-acute cut after its
+        // first byte prints whole at the start of the second piece.
+        SetsJob{"CharacterCutBetweenPieces",
+                {},
+                std::string(254, 'a') + "\xC3\xA9" + "z\n",
+                std::string(254, 'a') + "\r\n\x82z\r\n",
+                {}}),
+    [](const auto& job) { return std::string(job.param.name); });
+
+// A console that keeps the screen shown at each pause.
+struct PauseRecorder : FakeConsole {
+  std::vector<CellScreen> paused_screens;
+  void sleep(std::chrono::milliseconds d, const CellScreen& screen) override {
+    FakeConsole::sleep(d, screen);
+    paused_screens.push_back(screen);
+  }
+};
+
+TEST(SymbolSetsJob, TerminalShowsTheCountOnThePrintingWindowBeforeItCloses) {
+  BasicProgramHarness<PauseRecorder> h;
+  h.mode.batch = false;
+  h.files.files["in.txt"] = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\n";
+  EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 0);
+  ASSERT_FALSE(h.console.paused_screens.empty());
+  // The printing window's one line is screen row 4, columns 26 to 53.
+  const std::string shown = row_text(h.console.paused_screens.back(), 4).substr(25, 28);
+  // Centred, with nothing of the line count left around it.
+  const std::size_t first = shown.find_first_not_of(' ');
+  const std::size_t last = shown.find_last_not_of(' ');
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(shown.substr(first, last - first + 1), "3 CHARACTERS PRINTED AS ?") << shown;
+  EXPECT_EQ(h.console.reports,
+            std::vector<std::string>{"tolvern: 3 characters printed as ? (no symbol set holds "
+                                     "U+4E2D U+6587)"});
+  EXPECT_EQ(h.windows.open_count(), 0);
+}
+
+TEST(SymbolSetsJob, NothingToldWhenEveryCharacterHadASet) {
+  BasicProgramHarness<PauseRecorder> h;
+  h.mode.batch = false;
+  h.files.files["in.txt"] = "Caf\xC3\xA9 \xE2\x82\xAC\n";
+  EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 0);
+  EXPECT_TRUE(h.console.paused_screens.empty());
+  EXPECT_TRUE(h.console.reports.empty());
+}
+
+TEST(SymbolSetsJob, BadSettingsAreUsageErrors) {
+  EXPECT_EQ(*parse_command_line(std::vector<std::string>{"--encoding", "latin1", "x"}).usage_error,
+            "invalid value 'latin1' for --encoding (it takes auto, utf-8, raw)");
+  const auto line = parse_command_line(std::vector<std::string>{"--symbol-sets", "PC-8,Klingon"});
+  ASSERT_TRUE(line.usage_error.has_value());
+  EXPECT_EQ(line.usage_error->rfind("invalid value 'PC-8,Klingon' for --symbol-sets", 0), 0u)
+      << *line.usage_error;
+}
+
+}  // namespace
+}  // namespace tolvern::testing
