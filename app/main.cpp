@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
   }
 
   RunMode mode;
-  // Standard output as the port leaves no terminal to draw on.
+  // Standard output as the port leaves no terminal to draw on; --explain
+  // only writes lines; --preview pages in a terminal when it has one.
   const bool prints_to_standard_output =
       is_standard_output(line.output.value_or(line.printer_port));
-  mode.batch = line.batch || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
+  mode.batch = line.batch || line.explain || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
                line.file_to_print == "-" || prints_to_standard_output;
   mode.quiet = line.quiet || mode.batch;
   if (mode.batch && line.file_to_print.empty()) {

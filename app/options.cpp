@@ -33,6 +33,10 @@ Options (before FILE):
                          PC-Turkish)
   -o OPTIONS             lp's job options: a word holding "=", or landscape or
                          portrait, several separated by blanks
+      --preview          show the pages FILE gives, in a pager (PgUp, PgDn,
+                         Home, End, arrows; q leaves), nothing printed; without
+                         a terminal, the pages as text and a summary line
+      --explain          FILE is a PCL stream: one line per command
       --batch            draw nothing and read no key (also when not on a
                          terminal)
       --quiet            no sounds

@@ -65,6 +65,16 @@ constexpr auto kOptions = std::to_array<OptionRule>({
        l.quiet = true;
        return std::nullopt;
      }},
+    {"preview", 0, false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.preview = true;
+       return std::nullopt;
+     }},
+    {"explain", 0, false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.explain = true;
+       return std::nullopt;
+     }},
     {"copies", 'n', true,
      [](CommandLine& l, std::string_view v) { return add_setting(l, "copies", "--copies", v); }},
     {"landscape", 0, false,
@@ -245,7 +255,35 @@ std::optional<std::string> read_lp_options(std::string_view text,
   return std::nullopt;
 }
 
+namespace {
+
+// --preview and --explain show a file: they need one, and no port.
+void check_showing(CommandLine& line) {
+  if (line.usage_error || (!line.preview && !line.explain)) return;
+  const char* option = line.explain ? "--explain" : "--preview";
+  if (line.preview && line.explain) {
+    line.usage_error = "--preview and --explain go one at a time";
+  } else if (line.file_to_print.empty()) {
+    line.usage_error = std::string(option) + " needs FILE";
+  } else if (!line.printer_port.empty()) {
+    line.usage_error =
+        std::string(option) + " sends nothing to a port: '" + line.printer_port + "'";
+  }
+}
+
+CommandLine read_words(std::span<const std::string> words);
+
+}  // namespace
+
 CommandLine parse_command_line(std::span<const std::string> words) {
+  CommandLine line = read_words(words);
+  check_showing(line);
+  return line;
+}
+
+namespace {
+
+CommandLine read_words(std::span<const std::string> words) {
   CommandLine line;
   Arguments arguments(words);
   const std::size_t first = read_options(arguments, line);
@@ -274,5 +312,7 @@ CommandLine parse_command_line(std::span<const std::string> words) {
   }
   return line;
 }
+
+}  // namespace
 
 }  // namespace tolvern

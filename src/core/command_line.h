@@ -25,6 +25,8 @@ struct CommandLine {
   bool version = false;
   bool batch = false;
   bool quiet = false;
+  bool preview = false;  // --preview: show the pages instead of printing them
+  bool explain = false;  // --explain: FILE is a PCL stream, one line per command
   std::vector<SettingWord> settings;  // in the order given: a later one wins
   std::optional<std::string> output;  // --output FILE, -o FILE
   std::string file_to_print;          // empty: none named

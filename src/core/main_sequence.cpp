@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "base/termination.h"
+#include "core/preview.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
@@ -66,7 +67,7 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     // The direct start and batch mode end at an error as they always did;
     // once the fields were edited, a port that cannot be opened is edited again.
     bool edited = run.settings.file_to_print.empty();
-    if (edited) edit_from_first_field(run);
+    if (edited) edit_from_first_field(run, preview_in_terminal);
     while (true) {
       prepare_setup_sequence(run);
       JobStart started = JobStart::FileMissing;
@@ -75,12 +76,12 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
       } catch (const RunError& error) {
         if (!edited || error.location != Location::OpenPort) throw;
         show_port_failure(run, error);
-        edit_from_port_field(run);
+        edit_from_port_field(run, preview_in_terminal);
         continue;
       }
       if (started == JobStart::Printing) print_file(run);
       if (run.mode().batch) return missing_file_in_batch_mode(run);
-      edit_from_file_field(run);
+      edit_from_file_field(run, preview_in_terminal);
       edited = true;
     }
   } catch (const JobEnded& ended) {

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/main_sequence.h"
+#include "core/preview.h"
 #include "core/title_screen.h"
 #include "job/job_ended.h"
 #include "menu/setting_values.h"
@@ -34,6 +35,11 @@ int run_tolvern(const CommandLine& command_line, const RunDefaults& defaults, Se
   // Checked when the command line was read.
   for (const SettingWord& word : command_line.settings) {
     find_job_setting(word.name)->apply(run.settings, word.value);
+  }
+  if (command_line.explain || command_line.preview) {
+    run.settings.file_to_print = command_line.file_to_print;
+    if (command_line.explain) return explain_file(run, *services.output);
+    return preview_file(run, *services.output);
   }
   draw_title_screen(run.windows());
   return run_main_sequence(run, command_line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iostream>
+
 #include "core/command_line.h"
 #include "core/config_records.h"
 #include "core/configuration_files.h"
@@ -17,6 +19,8 @@ struct Services {
   Console& console;
   PortOpener& ports;
   FileSystem& files;
+  // Where --preview without a terminal and --explain write.
+  std::ostream* output = &std::cout;
 };
 
 // What a run starts from besides its command line, later ones winning: the

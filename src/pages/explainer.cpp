@@ -113,7 +113,7 @@ std::string page_command(const PclGroup& g) {
       return "page length: " + number(g.value) + " lines";
     case 'H':
       return pick(v,
-                  {"eject the page", "main tray", "manual feed", "manual envelope feed",
+                  {"the tray in use", "main tray", "manual feed", "manual envelope feed",
                    "lower tray", "optional tray", "envelope feeder"},
                   "paper source");
     case 'X':

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "pages/page_text.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace tolvern::pages {
 namespace {

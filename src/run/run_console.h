@@ -22,6 +22,7 @@ class RunConsole final : public Console {
   void sound(Sound sound) override;
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
   void report(std::string_view line) override { inner_.report(line); }
+  FullScreen* full_screen() override { return inner_.full_screen(); }
 
  private:
   void flush_printer();

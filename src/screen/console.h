@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "screen/cell_screen.h"
+#include "screen/full_screen.h"
 
 namespace tolvern {
 
@@ -20,11 +21,14 @@ inline constexpr int kCtrlY = 25;
 inline constexpr int kEsc = 27;
 inline constexpr int kShiftTab = 270;
 inline constexpr int kHome = 326;
+inline constexpr int kF2 = 315;
+inline constexpr int kPageUp = 328;
 inline constexpr int kUp = 327;
 inline constexpr int kLeft = 330;
 inline constexpr int kRight = 332;
 inline constexpr int kEnd = 334;
 inline constexpr int kDown = 335;
+inline constexpr int kPageDown = 336;
 inline constexpr int kIns = 337;
 inline constexpr int kDel = 338;
 }  // namespace key
@@ -49,6 +53,9 @@ class Console {
   virtual void sleep(std::chrono::milliseconds duration, const CellScreen& screen) = 0;
   // A line for standard error; a terminal writes it once the terminal is restored.
   virtual void report(std::string_view line) = 0;
+  // The whole terminal for a view of its own (the preview's pager), where
+  // there is a terminal; nothing in batch mode.
+  virtual FullScreen* full_screen() { return nullptr; }
 };
 
 }  // namespace tolvern

@@ -13,6 +13,7 @@
 #include "screen/cell_style.h"
 #include "screen/console.h"
 #include "screen/line_glyph.h"
+#include "screen/ncurses_full_screen.h"
 #include "screen/rate_gate.h"
 #include "screen/window_kit.h"
 
@@ -75,6 +76,9 @@ class NcursesConsole final : public Console {
   // draws the editor's cursor shapes its own way.
   bool monochrome() const { return depth_ == ColorDepth::Monochrome; }
 
+  // The whole terminal for the preview's pager (ncurses_full_screen.cpp).
+  FullScreen* full_screen() override;
+
   // Restores the terminal and writes the reported lines; the destructor does
   // it if nobody did before. Afterwards nothing is drawn and wait_key throws.
   void close();
@@ -124,6 +128,7 @@ class NcursesConsole final : public Console {
   RateGate key_gate_;
   int delay_ms_ = -1;  // the library's current input timeout (-1: none set)
   bool closed_ = false;
+  std::optional<NcursesFullScreen> full_screen_;
 };
 
 }  // namespace tolvern

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
             "        12    0o                  orientation: portrait\n"
             "        14    8c                  line spacing: 6 lines per inch (VMI 8/48 inch)\n"
             "        16    66p                 page length: 66 lines\n"
-            "        19    0h                  paper source: eject the page\n"
+            "        19    0h                  paper source: the tray in use\n"
             "        21    1X                  copies: 1\n"
             "        23  ESC (s12H             primary pitch: 12 characters per inch\n"
             "        29  ESC &k10H             horizontal motion index: 10/120 inch (12 characters "
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             "         6    1o                  orientation: landscape\n"
             "         8    6c                  line spacing: 8 lines per inch (VMI 6/48 inch)\n"
             "        10    66p                 page length: 66 lines\n"
-            "        13    0h                  paper source: eject the page\n"
+            "        13    0h                  paper source: the tray in use\n"
             "        15    3X                  copies: 3\n"},
         ExplainCase{"TextSummarized",
                     "Dear reader, this letter is long enough to be cut short, here.\r\n",

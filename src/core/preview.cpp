@@ -1,0 +1,289 @@
+#include "core/preview.h"
+
+#include <array>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "base/status_numbers.h"
+#include "errors/display_text.h"
+#include "errors/error_trap.h"
+#include "errors/run_error.h"
+#include "job/job_ended.h"
+#include "job/job_start.h"
+#include "job/print_loop.h"
+#include "menu/setup_sequence.h"
+#include "pages/explainer.h"
+#include "pages/page_text.h"
+#include "pages/pager.h"
+#include "pages/preview_document.h"
+#include "base/termination.h"
+#include "screen/batch_console.h"
+#include "screen/full_screen.h"
+
+namespace tolvern {
+namespace {
+
+using ByteSink = std::function<void(std::string_view)>;
+
+// The port of a previewed job: its bytes go to the page model.
+class SinkPort final : public Port {
+ public:
+  explicit SinkPort(const ByteSink& sink) : sink_(sink) {}
+  void write(std::string_view bytes) override { sink_(bytes); }
+  void flush() override {}
+  void finish() override {}
+  void cancel() noexcept override {}
+
+ private:
+  const ByteSink& sink_;
+};
+
+class SinkPortOpener final : public PortOpener {
+ public:
+  explicit SinkPortOpener(ByteSink sink) : sink_(std::move(sink)) {}
+  std::unique_ptr<Port> open(const PortRequest&) override {
+    return std::make_unique<SinkPort>(sink_);
+  }
+
+ private:
+  ByteSink sink_;
+};
+
+// How a previewed job ended: empty when it ran to the end, else the line
+// that says why it did not.
+struct JobOutcome {
+  std::string failure;
+  bool missing_file = false;
+};
+
+// The job of `settings` as a print would run it, in batch mode, off screen,
+// with its bytes handed to `sink`.
+JobOutcome run_job_into(const JobSettings& settings, const std::string& font_path,
+                        FileSystem& files, ByteSink sink) {
+  WindowKit windows;
+  std::ostringstream reports;
+  BatchConsole console(reports);
+  SinkPortOpener ports(std::move(sink));
+  Run job(windows, console, ports, files, RunMode{.batch = true, .quiet = true});
+  job.settings = settings;
+  // A name no file can clash with: the port is never opened as a path.
+  job.settings.printer_port = "/dev/null";
+  job.default_port = "/dev/null";
+  job.font_path = font_path;
+  record_orientation_code(job.settings);
+  job.setup_sequence = build_setup_sequence(job.settings);
+  JobOutcome outcome;
+  try {
+    if (start_job(job) == JobStart::Printing) print_file(job);
+    outcome.missing_file = true;
+    outcome.failure = display_text(settings.file_to_print) + " DOES NOT EXIST";
+  } catch (const JobEnded&) {
+  } catch (const RunError& error) {
+    outcome.failure = error_report_line(error, job.file_named_in_errors());
+    if (outcome.failure.rfind("tolvern: ", 0) == 0) outcome.failure.erase(0, 9);
+  }
+  return outcome;
+}
+
+// ---- without a terminal -------------------------------------------------
+
+class TextPages final : public pages::PageSink {
+ public:
+  explicit TextPages(std::ostream& out) : out_(out) {}
+  void page(pages::Page&& page) override {
+    if (page.number > 1) out_ << '\f';
+    for (const std::string& row : pages::page_rows(page)) out_ << row << '\n';
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+int preview_as_text(Run& run, std::ostream& out) {
+  TextPages text(out);
+  pages::PageModel model(text, pages::ModelOptions{});
+  const JobOutcome outcome = run_job_into(run.settings, run.font_path, run.files(),
+                                          [&](std::string_view bytes) { model.feed(bytes); });
+  model.finish();
+  out.flush();
+  if (!outcome.failure.empty()) {
+    run.console().report("tolvern: " + outcome.failure);
+    return exit_status::kRunError;
+  }
+  run.console().report("tolvern: " + pages::summary_text(model.summary()));
+  return exit_status::kPrinted;
+}
+
+// ---- in a terminal ------------------------------------------------------
+
+std::optional<pages::PagerKey> pager_key(int key) {
+  switch (key) {
+    case 'q':
+    case 'Q':
+    case key::kEsc:
+      return pages::PagerKey::Quit;
+    case key::kPageDown:
+    case ' ':
+      return pages::PagerKey::NextPage;
+    case key::kPageUp:
+    case 'b':
+      return pages::PagerKey::PreviousPage;
+    case key::kHome:
+      return pages::PagerKey::FirstPage;
+    case key::kEnd:
+      return pages::PagerKey::LastPage;
+    case key::kUp:
+      return pages::PagerKey::Up;
+    case key::kDown:
+      return pages::PagerKey::Down;
+    case key::kLeft:
+      return pages::PagerKey::Left;
+    case key::kRight:
+      return pages::PagerKey::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::uint8_t full_style_of(std::uint8_t view) {
+  std::uint8_t style = 0;
+  if (view & pages::view_style::kBold) style |= full_style::kBold;
+  if (view & pages::view_style::kUnderline) style |= full_style::kUnderline;
+  if (view & pages::view_style::kItalic) style |= full_style::kItalic;
+  if (view & pages::view_style::kCut) style |= full_style::kAlternate;
+  if (view & pages::view_style::kStatus) style |= full_style::kStatus;
+  return style;
+}
+
+// The job writing into the document in a thread of its own; leaving stops
+// it (its next write fails) and waits for it.
+class JobThread {
+ public:
+  JobThread(pages::PreviewDocument& document, Run& run)
+      : document_(document),
+        thread_([this, settings = run.settings, font_path = run.font_path, &files = run.files()] {
+          write_document(settings, font_path, files);
+        }) {}
+  ~JobThread() {
+    document_.cancel();
+    thread_.join();
+  }
+  JobThread(const JobThread&) = delete;
+  JobThread& operator=(const JobThread&) = delete;
+
+ private:
+  void write_document(const JobSettings& settings, const std::string& font_path,
+                      FileSystem& files) {
+    try {
+      const JobOutcome outcome = run_job_into(
+          settings, font_path, files, [this](std::string_view bytes) { document_.append(bytes); });
+      if (outcome.failure.empty()) {
+        document_.finish();
+      } else {
+        document_.fail(outcome.failure);
+      }
+    } catch (const pages::PreviewDocument::Cancelled&) {
+      document_.fail("left before the end");
+    } catch (const Interrupted&) {
+      document_.fail("interrupted");
+    } catch (const std::exception& failure) {
+      document_.fail(failure.what());
+    }
+  }
+
+  pages::PreviewDocument& document_;
+  std::thread thread_;
+};
+
+// Puts the 80x25 screen back however the pager is left.
+struct LeaveFullScreen {
+  FullScreen& screen;
+  ~LeaveFullScreen() { screen.leave(); }
+};
+
+constexpr auto kFirstPageWait = std::chrono::milliseconds(100);
+constexpr auto kIdle = std::chrono::milliseconds(15);
+
+void page_through(Run& run, FullScreen& screen) {
+  pages::PreviewDocument document;
+  JobThread job(document, run);
+  LeaveFullScreen leave{screen};
+  pages::Pager pager(document, display_text(run.settings.file_to_print));
+  document.wait_for_page(1, kFirstPageWait);
+  std::vector<FullScreenCell> shown;
+  FullScreen::Size shown_size{0, 0};
+  while (true) {
+    const FullScreen::Size size = screen.size();
+    const pages::PagerView view = pager.view(size.rows, size.columns);
+    std::vector<FullScreenCell> cells(view.cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = FullScreenCell{view.cells[i].glyph, full_style_of(view.cells[i].style)};
+    }
+    const bool same = size.rows == shown_size.rows && size.columns == shown_size.columns &&
+                      std::equal(cells.begin(), cells.end(), shown.begin(), shown.end(),
+                                 [](const FullScreenCell& a, const FullScreenCell& b) {
+                                   return a.glyph == b.glyph && a.style == b.style;
+                                 });
+    if (!same) {
+      screen.show(view.rows, view.columns, cells);
+      shown = std::move(cells);
+      shown_size = size;
+    }
+    const std::optional<int> key = run.console().poll_key();
+    if (!key) {
+      std::this_thread::sleep_for(kIdle);
+      continue;
+    }
+    const auto action = pager_key(*key);
+    if (action && !pager.press(*action)) return;
+  }
+}
+
+}  // namespace
+
+void preview_in_terminal(Run& run) {
+  FullScreen* screen = run.console().full_screen();
+  if (screen == nullptr) return;
+  page_through(run, *screen);
+}
+
+int preview_file(Run& run, std::ostream& pages_out) {
+  try {
+    FullScreen* screen = run.mode().batch ? nullptr : run.console().full_screen();
+    if (screen == nullptr) return preview_as_text(run, pages_out);
+    if (run.settings.file_to_print != "-" && !run.files().file_exists(run.settings.file_to_print)) {
+      run.console().report("tolvern: " + display_text(run.settings.file_to_print) +
+                           " DOES NOT EXIST");
+      return exit_status::kRunError;
+    }
+    page_through(run, *screen);
+    return exit_status::kPrinted;
+  } catch (const Interrupted& interrupted) {
+    return exit_status::kSignalBase + interrupted.signal;
+  }
+}
+
+int explain_file(Run& run, std::ostream& out) {
+  const std::string& name = run.settings.file_to_print;
+  if (name != "-" && !run.files().file_readable(name)) {
+    run.console().report("tolvern: " + display_text(name) + " DOES NOT EXIST");
+    return exit_status::kRunError;
+  }
+  try {
+    const auto source = run.files().open_read(name);
+    pages::Explainer explainer(out);
+    std::array<char, 1 << 16> buffer{};
+    while (const std::size_t n = source->read(buffer))
+      explainer.feed(std::string_view(buffer.data(), n));
+    explainer.finish();
+    return out ? exit_status::kPrinted : exit_status::kRunError;
+  } catch (const SystemFailure& failure) {
+    run.console().report("tolvern: cannot read " + display_text(name) + " (" + failure.detail +
+                         ")");
+    return exit_status::kRunError;
+  }
+}
+
+}  // namespace tolvern
