@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/status_numbers.h"
+#include "base/termination.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
@@ -18,7 +19,6 @@
 #include "pages/page_text.h"
 #include "pages/pager.h"
 #include "pages/preview_document.h"
-#include "base/termination.h"
 #include "screen/batch_console.h"
 #include "screen/full_screen.h"
 
@@ -205,6 +205,9 @@ struct LeaveFullScreen {
 
 constexpr auto kFirstPageWait = std::chrono::milliseconds(100);
 constexpr auto kIdle = std::chrono::milliseconds(15);
+// The view is shown again this often even when it has not changed: a resize
+// may have cleared the terminal under it.
+constexpr auto kRepaint = std::chrono::milliseconds(250);
 
 void page_through(Run& run, FullScreen& screen) {
   pages::PreviewDocument document;
@@ -214,6 +217,7 @@ void page_through(Run& run, FullScreen& screen) {
   document.wait_for_page(1, kFirstPageWait);
   std::vector<FullScreenCell> shown;
   FullScreen::Size shown_size{0, 0};
+  auto shown_at = std::chrono::steady_clock::now();
   while (true) {
     const FullScreen::Size size = screen.size();
     const pages::PagerView view = pager.view(size.rows, size.columns);
@@ -226,10 +230,12 @@ void page_through(Run& run, FullScreen& screen) {
                                  [](const FullScreenCell& a, const FullScreenCell& b) {
                                    return a.glyph == b.glyph && a.style == b.style;
                                  });
-    if (!same) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!same || now - shown_at >= kRepaint) {
       screen.show(view.rows, view.columns, cells);
       shown = std::move(cells);
       shown_size = size;
+      shown_at = now;
     }
     const std::optional<int> key = run.console().poll_key();
     if (!key) {

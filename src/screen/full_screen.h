@@ -31,7 +31,9 @@ class FullScreen {
   };
   // The terminal's size now (it follows a resize).
   virtual Size size() = 0;
-  // Draws `rows` x `columns` cells, row by row, from the top left corner.
+  // Draws `rows` x `columns` cells, row by row, from the top left corner;
+  // showing the same cells again repairs the terminal where something else
+  // drew over them.
   virtual void show(int rows, int columns, std::span<const FullScreenCell> cells) = 0;
   // Puts the 80x25 screen back.
   virtual void leave() = 0;

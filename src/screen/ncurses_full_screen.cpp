@@ -65,6 +65,12 @@ void NcursesFullScreen::show(int rows, int columns, std::span<const FullScreenCe
       mvwadd_wch(window_, r, c, &shown);
     }
   }
+  // Keys are read through the console's screen, and reading refreshes that
+  // screen when it has changes waiting (a resize clears it): it is brought
+  // up to date first, and the whole view compared with the terminal again,
+  // so a view shown again repairs whatever came over it.
+  wnoutrefresh(stdscr);
+  touchwin(window_);
   wnoutrefresh(window_);
   doupdate();
 }
