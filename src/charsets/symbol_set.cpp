@@ -69,12 +69,17 @@ SetList default_set_list() {
 
 std::variant<SetList, ListError> parse_set_list(std::string_view text) {
   SetList list;
+  // Names may hold blanks ("Windows Latin 1") where commas part them.
+  const std::string_view separators =
+      text.find(',') != std::string_view::npos ? std::string_view(",") : std::string_view(" \t");
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t end = std::min(text.find_first_of(", \t", at), text.size());
-    const std::string_view word = text.substr(at, end - at);
+    const std::size_t end = std::min(text.find_first_of(separators, at), text.size());
+    std::string_view word = text.substr(at, end - at);
     at = end + 1;
-    if (word.empty()) continue;
+    const std::size_t first = word.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    word = word.substr(first, word.find_last_not_of(" \t") - first + 1);
     const auto set = set_named(word);
     if (!set) return ListError{"unknown symbol set '" + std::string(word) + "'"};
     if (std::find(list.begin(), list.end(), *set) != list.end()) {

@@ -58,7 +58,8 @@ using SetList = std::vector<SymbolSet>;
 // PC-8 first (the set DOS text was written for), then the Windows sets.
 SetList default_set_list();
 
-// A list of names or IDs separated by commas or blanks. An unknown or
+// A list of names or IDs separated by commas (or, where there is no comma,
+// by blanks): "PC-8, Windows Latin 1", "10U 19U". An unknown or
 // repeated name, or an empty list, is refused with a message naming it.
 struct ListError {
   std::string message;

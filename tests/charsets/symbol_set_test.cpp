@@ -15,14 +15,17 @@ struct ListRow {
   std::string message;
 };
 
-TEST(SymbolSetList, NamesAndIdsInEitherCaseSeparatedByCommasOrBlanks) {
+TEST(SymbolSetList, NamesAndIdsInEitherCaseSeparatedByCommasElseBlanks) {
   const std::vector<ListRow> rows = {
       {"PC-8", {SymbolSet::Pc8}, ""},
       {"pc8,19u", {SymbolSet::Pc8, SymbolSet::WindowsLatin1}, ""},
       {"Windows-Cyrillic 10U", {SymbolSet::WindowsCyrillic, SymbolSet::Pc8}, ""},
       {" roman_8 , , 9G ", {SymbolSet::Roman8, SymbolSet::WindowsGreek}, ""},
+      {"PC-8, Windows Latin 1", {SymbolSet::Pc8, SymbolSet::WindowsLatin1}, ""},
+      {"Windows Latin 1", {}, "unknown symbol set 'Windows'"},
       {"windows-turkish,pc-turkish", {SymbolSet::WindowsTurkish, SymbolSet::PcTurkish}, ""},
       {"PC-8,Klingon", {}, "unknown symbol set 'Klingon'"},
+      {"PC-8 , Klingon Empire ", {}, "unknown symbol set 'Klingon Empire'"},
       {"8U,roman-8", {}, "symbol set 'roman-8' is named twice"},
       {" , ", {}, "the list of symbol sets is empty"},
       {"", {}, "the list of symbol sets is empty"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration.h"
 #include "support/fake_console.h"
 #include "support/program_harness.h"
 #include "support/screen_text.h"
@@ -143,6 +144,50 @@ TEST(SymbolSetsJob, BadSettingsAreUsageErrors) {
   ASSERT_TRUE(line.usage_error.has_value());
   EXPECT_EQ(line.usage_error->rfind("invalid value 'PC-8,Klingon' for --symbol-sets", 0), 0u)
       << *line.usage_error;
+}
+
+// The keys of the configuration files, under the options.
+struct ConfiguredCase {
+  const char* name;
+  std::string configuration;
+  std::vector<std::string> options;
+  std::string printed;
+};
+
+class ConfiguredSets : public ::testing::TestWithParam<ConfiguredCase> {};
+
+TEST_P(ConfiguredSets, FilesThenOptions) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = "\xE2\x82\xAC\xC3\xA9\n";
+  ASSERT_FALSE(read_configuration_text(GetParam().configuration, "t", h.configuration));
+  std::vector<std::string> words = GetParam().options;
+  words.insert(words.end(), {"in.txt", "out.pcl"});
+  ASSERT_EQ(h.run(words), 0);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + GetParam().printed + kEndOfJob);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ConfiguredSets,
+    ::testing::Values(
+        ConfiguredCase{"EncodingRaw", "encoding = raw\n", {}, "\xE2\x82\xAC\xC3\xA9\r\n"},
+        ConfiguredCase{"SymbolSetsPc8Alone", "symbol-sets = PC-8\n", {}, "?\x82\r\n"},
+        ConfiguredCase{"SymbolSetsListWithBlanks",
+                       "symbol-sets = Roman-8, Windows Latin 1\n",
+                       {},
+                       "\x0f" + kEsc + "(19U\x80\xE9\r\n"},
+        ConfiguredCase{"OptionWinsOverTheFile",
+                       "encoding = raw\nsymbol-sets = PC-8\n",
+                       {"--encoding", "auto", "--symbol-sets", "19U"},
+                       "\x0f" + kEsc + "(19U\x80\xE9\r\n"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ConfiguredSets, ABadListInAFileIsRefusedWithItsLine) {
+  Configuration configuration;
+  const auto error =
+      read_configuration_text("lpi = 8\nsymbol-sets = PC-8, Klingon\n", "t.conf", configuration);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind("t.conf:2: invalid value 'PC-8, Klingon' for 'symbol-sets'", 0), 0u)
+      << *error;
 }
 
 }  // namespace
