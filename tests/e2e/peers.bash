@@ -121,11 +121,13 @@ start_ippeveprinter() {
 # start_cupsd: a CUPS scheduler on 127.0.0.1:$CUPS_PORT (its PID in
 # $CUPSD_PID) with its own directories under $WORK/cups: no browsing, no web
 # interface, and anyone on the loopback address may print and set up queues.
+# CUPS_SERVER_BIN and CUPS_DATA_DIR name other program and data folders than
+# the system's; CUPSD_SET_ENV holds cupsd.conf SetEnv lines for its filters.
 start_cupsd() {
   require_programs cupsd lpadmin lpstat
   local root=$WORK/cups attempt deadline server_bin data_dir
-  server_bin=$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cups)
-  data_dir=$(cups-config --datadir 2>/dev/null || echo /usr/share/cups)
+  server_bin=${CUPS_SERVER_BIN:-$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cups)}
+  data_dir=${CUPS_DATA_DIR:-$(cups-config --datadir 2>/dev/null || echo /usr/share/cups)}
   mkdir -p "$root"/{conf,spool,tmp,cache,state,log}
   # Backends run as the scheduler's own user and must reach the spool.
   chmod 755 "$WORK" "$root"
@@ -151,6 +153,7 @@ Browsing No
 BrowseLocalProtocols none
 DefaultAuthType None
 WebInterface No
+${CUPSD_SET_ENV:-}
 <Location />
   Order allow,deny
   Allow 127.0.0.1

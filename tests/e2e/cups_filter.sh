@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A CUPS server whose queue turns text into PCL with Tolvern, set up as an
+# administrator would: tolvern-cups in the scheduler's filter folder and the
+# PPD in its model folder, a queue made from that PPD whose device is an IPP
+# printer started here. A client's `lp -o landscape -o media=A4 -n 2` leaves
+# on the printer the very stream that `tolvern --landscape --paper a4 -n 2`
+# writes, codes and soft fonts included, from lp -h and from a client whose
+# CUPS_SERVER names the server alike.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/peers.bash"
+: "${TOLVERN_CUPS:?set TOLVERN_CUPS to the CUPS filter under test}"
+: "${TOLVERN_PPD:?set TOLVERN_PPD to the compiled PPD}"
+[ -f "$TOLVERN_PPD" ] || fail "no PPD at $TOLVERN_PPD (ppdc, from cups-ppdc, compiles it)"
+require_programs cupsd lpadmin lpinfo lp cups-config
+cd "$WORK"
+
+# The scheduler's program and data folders: the system's, with the filter
+# and the PPD added. cupsd runs a filter only when it is owned by root (when
+# it runs as root) and writable by nobody else, so the filter is copied in
+# with mode 755, not linked to the build tree.
+system_bin=$(cups-config --serverbin)
+system_data=$(cups-config --datadir)
+server_bin=$WORK/server-bin
+data_dir=$WORK/data
+mkdir -p "$server_bin/filter" "$data_dir/model"
+for entry in "$system_bin"/*; do
+  [ "$(basename "$entry")" = filter ] || ln -s "$entry" "$server_bin/"
+done
+for entry in "$system_bin"/filter/*; do ln -s "$entry" "$server_bin/filter/"; done
+install -m 755 "$TOLVERN_CUPS" "$server_bin/filter/tolvern-cups"
+for entry in "$system_data"/*; do
+  [ "$(basename "$entry")" = model ] || ln -s "$entry" "$data_dir/"
+done
+install -m 644 "$TOLVERN_PPD" "$data_dir/model/tolvern.ppd"
+chmod 755 "$server_bin" "$server_bin/filter" "$data_dir" "$data_dir/model"
+
+# A letter with codes and a soft font; the scheduler's user reads it all.
+mkdir -p fonts
+printf '\033)s64W%064d' 0 >fonts/small.sfp
+{
+  printf 'Dear reader,\r\n'
+  printf '\\LOAD\\\r\nPATH=%s/fonts\r\nsmall.sfp\r\n\\END\\\r\n' "$WORK"
+  printf 'this line has \\Bbold\\b and \\Uunderlined\\u words.\r\n'
+  awk 'BEGIN { for (i = 1; i <= 200; i++) printf "line %03d of the letter\r\n", i }'
+} >letter.txt
+chmod -R a+rX "$WORK"
+"$TOLVERN" --batch --landscape --paper a4 -n 2 letter.txt want.pcl 2>err.txt ||
+  fail "tolvern does not print the letter: $(cat err.txt)"
+
+start_dbus
+start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
+CUPS_SERVER_BIN=$server_bin CUPS_DATA_DIR=$data_dir start_cupsd
+server=127.0.0.1:$CUPS_PORT
+
+lpinfo -h "$server" -m >models.txt 2>&1 || fail "lpinfo -m: $(cat models.txt)"
+grep -q 'tolvern.ppd Generic PCL 5 printer, text through Tolvern' models.txt ||
+  fail "lpinfo -m does not list the PPD: $(cat models.txt)"
+lpadmin -h "$server" -p office -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" -m tolvern.ppd \
+  2>lpadmin.err || fail "lpadmin: $(cat lpadmin.err)"
+
+# check_document N: the Nth document the printer kept is Tolvern's stream.
+check_document() {
+  local document
+  document=$(wait_for_document "$WORK/device" "$(stat -c %s want.pcl)" "$1-*")
+  cmp want.pcl "$document" || {
+    grep -E 'tolvern|ERROR' "$WORK/cups/log/error_log" | tail -5 >&2 || true
+    fail "job $1: the printer kept other bytes than tolvern writes"
+  }
+  grep -aq "$(printf '\033&l26a1o')" "$document" || fail "job $1: not A4 landscape"
+  grep -aq '2X' "$document" || fail "job $1: not two copies"
+}
+
+lp -h "$server" -d office -o landscape -o media=A4 -n 2 letter.txt >lp.out 2>&1 ||
+  fail "lp: $(cat lp.out)"
+check_document 1
+
+# A client machine's view: it knows the server only from CUPS_SERVER.
+CUPS_SERVER=$server lp -d office -o landscape -o media=A4 -n 2 letter.txt >lp.out 2>&1 ||
+  fail "lp with CUPS_SERVER: $(cat lp.out)"
+check_document 2
+echo PASS
