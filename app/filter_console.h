@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "screen/batch_console.h"
+
+namespace tolvern {
+
+// The console of the CUPS filter: batch mode, with every line the program
+// reports turned into one of the scheduler's message lines. A skipped soft
+// font is a warning (the job goes on); every other line is an error.
+class FilterConsole final : public Console {
+ public:
+  explicit FilterConsole(std::ostream& errors) : errors_(errors), batch_(errors) {}
+
+  void present(const CellScreen& screen) override { batch_.present(screen); }
+  void present_if_due(const CellScreen& screen) override { batch_.present_if_due(screen); }
+  std::optional<int> poll_key() override { return std::nullopt; }
+  int wait_key(const CellScreen& screen) override { return batch_.wait_key(screen); }
+  void sound(Sound) override {}
+  void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override {
+    batch_.sleep(duration, screen);
+  }
+  void report(std::string_view line) override;
+
+ private:
+  std::ostream& errors_;
+  BatchConsole batch_;
+};
+
+// The scheduler's message line for a line the program reports.
+std::string filter_message(std::string_view line);
+
+}  // namespace tolvern

@@ -1,0 +1,89 @@
+#include "filter_options.h"
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+// The PPD interface of libcups is marked deprecated in favour of IPP
+// Everywhere, but a filter of a PPD queue is exactly where it still belongs:
+// it is how the queue's defaults and the mapping of IPP's media and sides
+// onto the PPD's choices are read.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace tolvern {
+namespace {
+
+struct OptionsFreer {
+  int count = 0;
+  void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
+};
+
+struct PpdCloser {
+  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+
+// The PPD options that map onto Tolvern's settings.
+constexpr std::array<const char*, 4> kPpdOptions = {"PageSize", "InputSlot", "Duplex", "lpi"};
+
+void add_word(std::string& words, std::string_view word) {
+  if (!words.empty()) words += ' ';
+  words += word;
+}
+
+// orientation-requested as the command line takes it: the reverse
+// orientations print as their plain forms.
+std::string orientation_word(int count, cups_option_t* options) {
+  if (cupsGetOption("landscape", count, options) != nullptr) return "landscape";
+  if (cupsGetOption("portrait", count, options) != nullptr) return "portrait";
+  const char* requested = cupsGetOption("orientation-requested", count, options);
+  if (requested == nullptr) return {};
+  const std::string_view value = requested;
+  if (value == "4" || value == "5") return "landscape";
+  if (value == "3" || value == "6") return "portrait";
+  return "orientation-requested=" + std::string(value);
+}
+
+}  // namespace
+
+std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
+  if (words.size() != 5 && words.size() != 6) return std::nullopt;
+  FilterArguments arguments{words[0], words[1], words[2], words[3], words[4], std::nullopt};
+  if (words.size() == 6) arguments.file = words[5];
+  return arguments;
+}
+
+std::string job_option_words(const FilterArguments& arguments, const std::string& ppd_path) {
+  cups_option_t* raw_options = nullptr;
+  const int count = cupsParseOptions(arguments.options.c_str(), 0, &raw_options);
+  const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
+
+  std::string words;
+  const std::unique_ptr<ppd_file_t, PpdCloser> ppd(
+      ppd_path.empty() ? nullptr : ppdOpenFile(ppd_path.c_str()));
+  if (ppd) {
+    ppdMarkDefaults(ppd.get());
+    cupsMarkOptions(ppd.get(), count, options.get());
+    for (const char* name : kPpdOptions) {
+      if (const ppd_choice_t* choice = ppdFindMarkedChoice(ppd.get(), name)) {
+        add_word(words, std::string(name) + "=" + choice->choice);
+      }
+    }
+  } else {
+    // Without a PPD the job's own spellings are all there is.
+    for (const char* name : {"media", "PageSize", "InputSlot", "sides", "Duplex", "lpi"}) {
+      if (const char* value = cupsGetOption(name, count, options.get())) {
+        add_word(words, std::string(name) + "=" + value);
+      }
+    }
+  }
+  if (const std::string orientation = orientation_word(count, options.get());
+      !orientation.empty()) {
+    add_word(words, orientation);
+  }
+  return words;
+}
+
+}  // namespace tolvern
