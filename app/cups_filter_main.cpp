@@ -12,12 +12,14 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/config_records.h"
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
+#include "menu/setting_values.h"
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
 #include "platform/termination.h"
@@ -29,13 +31,25 @@ using namespace tolvern;
 
 constexpr int kFilterFailed = 1;
 
+// The copies CUPS asks for, held to the same rule as the command line's -n.
+std::optional<std::string> read_copies(const std::string& copies,
+                                       std::vector<SettingWord>& settings) {
+  const SettingRule& rule = *find_job_setting("copies");
+  JobSettings scratch;
+  if (!rule.apply(scratch, copies)) {
+    return "invalid copies '" + copies + "' (it takes " + std::string(rule.takes) + ")";
+  }
+  settings.push_back({"copies", copies});
+  return std::nullopt;
+}
+
 // The command line tolvern would be given for this job, or the error line.
 std::optional<std::string> job_command_line(const FilterArguments& arguments, CommandLine& line) {
   const char* ppd = std::getenv("PPD");
   const std::string words = job_option_words(arguments, ppd != nullptr ? ppd : "");
   std::cerr << "DEBUG: tolvern-cups: job options as lp words: " << words << "\n";
   if (auto error = read_lp_options(words, line.settings)) return error;
-  if (auto error = read_copies_option(arguments.copies, line.settings)) return error;
+  if (auto error = read_copies(arguments.copies, line.settings)) return error;
   line.batch = true;
   line.quiet = true;
   line.file_to_print = arguments.file.value_or("-");
@@ -68,8 +82,9 @@ int main(int argc, char** argv) {
   mode.batch = true;
   mode.quiet = true;
   try {
-    const int status = run_tolvern(line, read_config_records(),
-                                   Services{windows, console, ports, files}, mode);
+    const int status =
+        run_tolvern(line, read_config_records(), Services{windows, console, ports, files}, mode);
+    if (status > 128) std::cerr << "INFO: Job cancelled\n";
     return status == 0 ? 0 : kFilterFailed;
   } catch (const Interrupted&) {
     // The scheduler cancelled the job: what was written stays written.

@@ -46,6 +46,14 @@ std::string orientation_word(int count, cups_option_t* options) {
   return "orientation-requested=" + std::string(value);
 }
 
+// One-sided printing is what a printer does unasked, so the duplex command
+// goes out only when the job or the queue's default asks for something.
+bool wanted(std::string_view name, std::string_view choice, int count, cups_option_t* options) {
+  if (name != "Duplex" || choice != "None") return true;
+  return cupsGetOption("sides", count, options) != nullptr ||
+         cupsGetOption("Duplex", count, options) != nullptr;
+}
+
 }  // namespace
 
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
@@ -67,9 +75,9 @@ std::string job_option_words(const FilterArguments& arguments, const std::string
     ppdMarkDefaults(ppd.get());
     cupsMarkOptions(ppd.get(), count, options.get());
     for (const char* name : kPpdOptions) {
-      if (const ppd_choice_t* choice = ppdFindMarkedChoice(ppd.get(), name)) {
-        add_word(words, std::string(name) + "=" + choice->choice);
-      }
+      const ppd_choice_t* choice = ppdFindMarkedChoice(ppd.get(), name);
+      if (choice == nullptr || !wanted(name, choice->choice, count, options.get())) continue;
+      add_word(words, std::string(name) + "=" + choice->choice);
     }
   } else {
     // Without a PPD the job's own spellings are all there is.

@@ -12,7 +12,7 @@ struct FilterArguments {
   std::string user;
   std::string title;
   std::string copies;
-  std::string options;  // the job's options, "name=value name2=value2 ..."
+  std::string options;              // the job's options, "name=value name2=value2 ..."
   std::optional<std::string> file;  // none: the text comes on standard input
 };
 

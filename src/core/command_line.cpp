@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "menu/setting_values.h"
@@ -26,6 +27,41 @@ OptionError add_setting(CommandLine& line, std::string_view rule_name, std::stri
   if (!rule.apply(scratch, value)) return bad_value(option, value, rule.takes);
   line.settings.push_back({std::string(rule_name), std::string(value)});
   return std::nullopt;
+}
+
+// The options of a PPD queue (Tolvern's own PPD names them so) as the
+// settings they are: a choice is the setting's own word unless the PPD
+// spells it otherwise.
+struct PpdChoice {
+  std::string_view choice;
+  std::string_view word;
+};
+struct PpdOption {
+  std::string_view name;
+  std::string_view rule;
+  std::span<const PpdChoice> spelled;
+};
+constexpr auto kPpdPageSizes = std::to_array<PpdChoice>(
+    {{"EnvMonarch", "monarch"}, {"Env10", "com10"}, {"EnvDL", "dl"}, {"EnvC5", "c5"}});
+constexpr auto kPpdDuplex = std::to_array<PpdChoice>({{"None", "one-sided"},
+                                                      {"DuplexNoTumble", "two-sided-long-edge"},
+                                                      {"DuplexTumble", "two-sided-short-edge"}});
+constexpr auto kPpdOptions = std::to_array<PpdOption>({{"PageSize", "paper", kPpdPageSizes},
+                                                       {"InputSlot", "tray", {}},
+                                                       {"Duplex", "sides", kPpdDuplex}});
+
+const PpdOption* find_ppd_option(std::string_view name) {
+  for (const PpdOption& option : kPpdOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string_view ppd_choice_word(const PpdOption& option, std::string_view choice) {
+  for (const PpdChoice& spelled : option.spelled) {
+    if (spelled.choice == choice) return spelled.word;
+  }
+  return choice;
 }
 
 struct OptionRule {
@@ -216,7 +252,8 @@ DashOWord classify_dash_o(std::string_view word) {
 std::optional<std::string> read_lp_options(std::string_view text,
                                            std::vector<SettingWord>& settings) {
   static constexpr std::string_view kTaken =
-      "landscape, portrait, orientation-requested=3|4, media=, lpi=, sides=";
+      "landscape, portrait, orientation-requested=3|4, media=, lpi=, sides=, "
+      "and a PPD's PageSize=, InputSlot=, Duplex=";
   CommandLine parsed;
   while (!text.empty()) {
     const std::size_t start = text.find_first_not_of(' ');
@@ -243,6 +280,9 @@ std::optional<std::string> read_lp_options(std::string_view text,
       }
     } else if (name == "media" && equals != std::string_view::npos) {
       error = add_setting(parsed, "paper", spelled, value);
+    } else if (const PpdOption* ppd = find_ppd_option(name);
+               ppd != nullptr && equals != std::string_view::npos) {
+      error = add_setting(parsed, ppd->rule, spelled, ppd_choice_word(*ppd, value));
     } else if ((name == "lpi" || name == "sides") && equals != std::string_view::npos) {
       error = add_setting(parsed, name, spelled, value);
     } else {

@@ -103,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"SeveralLpOptionsInOneWord",
                      {"-o", "media=a4 landscape sides=one-sided", "in.txt"},
                      Pairs{{"paper", "a4"}, {"orientation", "landscape"}, {"sides", "one-sided"}}},
+        // The spellings of a PPD queue's options, as a CUPS filter gets them.
+        SettingsCase{"PpdPageSize", {"-o", "PageSize=A4", "in.txt"}, Pairs{{"paper", "A4"}}},
+        SettingsCase{"PpdEnvelope", {"-o", "PageSize=Env10", "in.txt"}, Pairs{{"paper", "com10"}}},
+        SettingsCase{
+            "PpdInputSlot", {"-o", "InputSlot=Manual", "in.txt"}, Pairs{{"tray", "Manual"}}},
+        SettingsCase{
+            "PpdDuplexNone", {"-o", "Duplex=None", "in.txt"}, Pairs{{"sides", "one-sided"}}},
+        SettingsCase{"PpdDuplexTumble",
+                     {"-o", "Duplex=DuplexTumble", "in.txt"},
+                     Pairs{{"sides", "two-sided-short-edge"}}},
         SettingsCase{"StandardInput", {"--lpi", "8", "-"}, Pairs{{"lpi", "8"}}, "-"}),
     [](const ::testing::TestParamInfo<SettingsCase>& p) { return p.param.name; });
 
@@ -167,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownLpOption",
                   {"-o", "fit-to-page=true", "in.txt"},
                   "unknown lp option 'fit-to-page=true' (-o takes landscape, portrait, "
-                  "orientation-requested=3|4, media=, lpi=, sides=)"},
+                  "orientation-requested=3|4, media=, lpi=, sides=, and a PPD's PageSize=, "
+                  "InputSlot=, Duplex=)"},
+        ErrorCase{"UnknownPpdChoice",
+                  {"-o", "Duplex=Sometimes", "in.txt"},
+                  "invalid value 'Sometimes' for -o Duplex (it takes one-sided, "
+                  "two-sided-long-edge, two-sided-short-edge)"},
         ErrorCase{"ValueLooksLikeAnOption",
                   {"--paper", "--landscape", "in.txt"},
                   "invalid value '--landscape' for --paper (it takes letter, legal, executive, "
