@@ -23,7 +23,6 @@ class FilterConsole final : public Console {
     batch_.sleep(duration, screen);
   }
   void report(std::string_view line) override;
-  bool animates() const override { return false; }
 
  private:
   std::ostream& errors_;
