@@ -153,25 +153,59 @@ void wait_for_close(int fd, const WaitSettings& waits, const std::string& name,
 // instead of raising SIGPIPE. At the end the sending side is shut and the
 // printer's close is waited for.
 FdPortConfig socket_config(const std::string& name, const WaitSettings& waits,
-                           milliseconds close_timeout) {
+                           milliseconds close_timeout, bool wait_for_close_of_printer) {
   FdPortConfig config;
   config.name = name;
   config.subject = Subject::NetworkPort;
   config.failure = [name](int sys_errno) { return socket_failure(sys_errno, "write", name); };
-  config.drain = [name, close_timeout](int fd, const WaitSettings& port_waits) {
+  config.drain = [name, close_timeout, wait_for_close_of_printer](int fd,
+                                                                  const WaitSettings& port_waits) {
     if (::shutdown(fd, SHUT_WR) != 0) throw socket_failure(errno, "shut down", name);
-    wait_for_close(fd, port_waits, name, close_timeout);
+    if (wait_for_close_of_printer) wait_for_close(fd, port_waits, name, close_timeout);
   };
   config.waits = waits;
   config.call = WriteCall::Send;
   return config;
 }
 
+bool is_false_word(std::string_view word) {
+  return word == "false" || word == "no" || word == "off" || word == "0";
+}
+
+void read_uri_option(std::string_view option, SocketAddress& address) {
+  const auto equals = option.find('=');
+  const std::string_view name = option.substr(0, equals);
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+  if (name == "contimeout") {
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error == std::errc() && end == value.data() + value.size() && seconds > 0) {
+      address.connect_timeout = std::chrono::seconds(seconds);
+    }
+  } else if (name == "waiteof" || name == "waitof") {
+    address.wait_for_close = !is_false_word(value);
+  }
+}
+
+void read_uri_options(std::string_view options, SocketAddress& address) {
+  while (!options.empty()) {
+    const auto end = options.find_first_of("&+");
+    read_uri_option(options.substr(0, end), address);
+    if (end == std::string_view::npos) break;
+    options.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace
 
 std::optional<SocketAddress> parse_socket_address(std::string_view text) {
-  if (text.ends_with('/')) text.remove_suffix(1);
   SocketAddress address;
+  if (const auto query = text.find('?'); query != std::string_view::npos) {
+    read_uri_options(text.substr(query + 1), address);
+    text = text.substr(0, query);
+  }
+  if (text.ends_with('/')) text.remove_suffix(1);
   std::string_view host = text;
   std::string_view port;
   if (text.starts_with('[')) {
@@ -206,9 +240,11 @@ std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSetti
     throw SystemFailure{error_number::kDeviceUnavailable, 0,
                         name + ": no printer address (give socket://HOST[:PORT])"};
   }
-  UniqueFd fd = connect_to(*parsed, name, waits, timeouts.connect);
+  UniqueFd fd =
+      connect_to(*parsed, name, waits, parsed->connect_timeout.value_or(timeouts.connect));
   throw_if_terminated();
-  return std::make_unique<FdPort>(std::move(fd), socket_config(name, waits, timeouts.close));
+  return std::make_unique<FdPort>(
+      std::move(fd), socket_config(name, waits, timeouts.close, parsed->wait_for_close));
 }
 
 }  // namespace tolvern

@@ -16,12 +16,18 @@ struct SocketAddress {
   static constexpr std::string_view kDefaultPort = "9100";  // AppSocket, JetDirect
   std::string host;  // a name, an IPv4 address or an IPv6 address without its brackets
   std::string port = std::string(kDefaultPort);
+  // CUPS's socket URI options: ?contimeout=SECONDS, ?waiteof=false.
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  bool wait_for_close = true;  // false: the job ends once every byte is sent
 };
 
 // "HOST", "HOST:PORT", "[IPV6]" or "[IPV6]:PORT", with an optional "/" at the
 // end as URIs often have it; an IPv6 address with no brackets and no port is
 // taken whole. Nothing for text that names no address (an empty host, a port
-// that is not a number from 1 to 65535).
+// that is not a number from 1 to 65535). Options after "?", joined by "&" or
+// "+" as CUPS writes them, are read where they mean something here
+// (contimeout, waiteof, and waitof as it is also spelled) and ignored
+// otherwise (snmp, ...), so a device URI copied from CUPS works as it is.
 std::optional<SocketAddress> parse_socket_address(std::string_view text);
 
 struct SocketTimeouts {

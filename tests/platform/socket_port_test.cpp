@@ -155,6 +155,25 @@ TEST_F(SocketPorts, APrinterThatKeepsTheConnectionOpenHasTheJobOnceItHasEveryByt
   EXPECT_EQ(printer.received(), job);
 }
 
+TEST_F(SocketPorts, WaitEofFalseEndsTheJobWithoutWaitingForThePrintersClose) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  const std::string job = long_text(20'000);
+  printer.serve([&](int connection) {
+    printer.bytes = read_up_to(connection, job.size());
+    printer.hold_until_released();
+  });
+  SocketTimeouts timeouts;
+  timeouts.close = milliseconds(60'000);  // a wait for the close would hold the test up
+  auto port = open(printer.address() + "?waiteof=false", timeouts);
+  port->write(job);
+  blocked_ = 0;
+  EXPECT_NO_THROW(port->finish());
+  EXPECT_EQ(blocked_, 0) << "finish waited for the printer";
+  printer.release();
+  EXPECT_EQ(printer.received(), job);
+}
+
 TEST_F(SocketPorts, WhatThePrinterSendsBackIsReadAndDropped) {
   Receiver printer;
   ASSERT_TRUE(printer.listening());
@@ -326,7 +345,44 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"[::1]", "::1", "9100"}, AddressCase{"[::1]:9102", "::1", "9102"},
                       AddressCase{"[fe80::1%eth0]:9100", "fe80::1%eth0", "9100"},
                       AddressCase{"::1", "::1", "9100"},
-                      AddressCase{"2001:db8::5", "2001:db8::5", "9100"}),
+                      AddressCase{"2001:db8::5", "2001:db8::5", "9100"},
+                      AddressCase{"printer.local:9101?waiteof=false", "printer.local", "9101"},
+                      AddressCase{"[::1]:9102/?snmp=false", "::1", "9102"}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
+
+struct UriOptionCase {
+  std::string text;
+  std::optional<milliseconds> connect_timeout;
+  bool wait_for_close;
+};
+
+void PrintTo(const UriOptionCase& c, std::ostream* os) {
+  *os << "\"" << c.text << "\"";
+}
+
+class SocketUriOptions : public ::testing::TestWithParam<UriOptionCase> {};
+
+TEST_P(SocketUriOptions, AreReadWhereTheyMeanSomethingAndIgnoredOtherwise) {
+  const auto address = parse_socket_address(GetParam().text);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->host, "h");
+  EXPECT_EQ(address->connect_timeout, GetParam().connect_timeout);
+  EXPECT_EQ(address->wait_for_close, GetParam().wait_for_close);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SocketUriOptions,
+    ::testing::Values(UriOptionCase{"h:9100", std::nullopt, true},
+                      UriOptionCase{"h:9100?waiteof=false", std::nullopt, false},
+                      UriOptionCase{"h:9100?waitof=false", std::nullopt, false},
+                      UriOptionCase{"h:9100?waiteof=true", std::nullopt, true},
+                      UriOptionCase{"h:9100?contimeout=30", milliseconds(30'000), true},
+                      UriOptionCase{"h?contimeout=5&waiteof=no", milliseconds(5'000), false},
+                      UriOptionCase{"h?snmp=false+contimeout=2", milliseconds(2'000), true},
+                      UriOptionCase{"h?contimeout=soon", std::nullopt, true},
+                      UriOptionCase{"h?bogus", std::nullopt, true}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
     });
