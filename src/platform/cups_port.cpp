@@ -165,6 +165,11 @@ class ServerWaits {
 std::string job_title(std::string_view job_name) {
   if (job_name.empty()) return "tolvern";
   if (job_name == "-") return "(stdin)";
+  // The queue lists the file by its name, not by the path it was given with.
+  if (const auto slash = job_name.find_last_of('/');
+      slash != std::string_view::npos && slash + 1 < job_name.size()) {
+    job_name.remove_prefix(slash + 1);
+  }
   std::string title;
   for (const char c : job_name) {
     std::string character;

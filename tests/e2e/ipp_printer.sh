@@ -54,6 +54,17 @@ exec 6>&-
 wait_for_lines "$WORK/ippeveprinter.Laser.log" 'Cancel-Job successful-ok' 2 ||
   fail "the job of a run ended by SIGTERM was not cancelled"
 
+# The job is named after the file, not after the path it was given with.
+mkdir -p reports/2026
+cp job.txt reports/2026/demo.txt
+run_tolvern reports/2026/demo.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "job from a folder: status $status: $(cat err.txt)"
+document=$(wait_for_document "$WORK/laser" "$(stat -c %s want.pcl)" '4-*')
+case $document in
+  */4-demo_txt.pcl) ;;
+  *) fail "the job is not named after the file's own name: $document" ;;
+esac
+
 # A printer that takes no PCL: refused before a job is made.
 start_ippeveprinter Office "$WORK/office" application/pdf
 run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
