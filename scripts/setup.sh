@@ -11,6 +11,8 @@ packages=(
   libinih-dev
   # test peers and tools: a real terminal, a CUPS server and an IPP printer
   tmux cups-daemon cups-client cups-ipp-utils cups-ppdc dbus-daemon procps
+  # the driver list (lpinfo -m) of a print server that runs Tolvern as its filter
+  cups
   clang libclang-rt-dev
   man-db groff-base dpkg-dev
 )
