@@ -12,17 +12,19 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/termination.h"
 #include "core/command_line.h"
 #include "core/config_records.h"
+#include "core/configuration_files.h"
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
 #include "menu/setting_values.h"
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
-#include "platform/termination.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -71,6 +73,16 @@ int main(int argc, char** argv) {
     std::cerr << "ERROR: " << *error << "\n";
     return kFilterFailed;
   }
+  // The font path and the other defaults come from the configuration files,
+  // as for tolvern; the job's options are laid over them.
+  Environment environment = process_environment();
+  Configuration configuration;
+  if (auto error = read_config_files(config_paths(environment), configuration)) {
+    std::cerr << "ERROR: " << *error << "\n";
+    return kFilterFailed;
+  }
+  const RunDefaults defaults(read_config_records(), std::move(configuration),
+                             std::move(environment));
   std::cerr << "INFO: Printing " << arguments->title << " with Tolvern\n";
 
   install_termination_handlers();
