@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   mode.batch = line.batch || line.explain || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
                line.file_to_print == "-" || prints_to_standard_output;
   mode.quiet = line.quiet || mode.batch;
+  mode.verbose = line.verbose;
   if (mode.batch && line.file_to_print.empty()) {
     std::cerr << "tolvern: batch mode needs a file to print\nTry 'tolvern --help'.\n";
     return exit_status::kUsage;

@@ -40,6 +40,8 @@ Options (before FILE):
       --batch            draw nothing and read no key (also when not on a
                          terminal)
       --quiet            no sounds
+  -v, --verbose          tell on standard error what was decided: the port,
+                         the set-up sequence in words, a print job's id
   -h, --help             show this help
       --version          show the version
       --                 end of options
@@ -48,7 +50,8 @@ Ports (PORT, or the menu's Printer Port field):
   LPT1..LPT4, PRN     /dev/usb/lp0..3, else /dev/lp0..3
   COM1..COM4[:BAUD,PARITY,DATA,STOP]  /dev/ttyS0..3 (9600,N,8,1)
   NUL                 /dev/null
-  socket://HOST[:PORT]  raw TCP printer (port 9100)
+  socket://HOST[:PORT][?OPTIONS]  raw TCP printer (port 9100); CUPS's
+                      contimeout=SECONDS and waiteof=false are honoured
   cups:[QUEUE]        a CUPS queue (the default destination without QUEUE)
   ipp://... ipps://...  an IPP printer
   anything else       a file or device path

@@ -111,6 +111,11 @@ constexpr auto kOptions = std::to_array<OptionRule>({
        l.explain = true;
        return std::nullopt;
      }},
+    {"verbose", 'v', false,
+     [](CommandLine& l, std::string_view) -> OptionError {
+       l.verbose = true;
+       return std::nullopt;
+     }},
     {"copies", 'n', true,
      [](CommandLine& l, std::string_view v) { return add_setting(l, "copies", "--copies", v); }},
     {"landscape", 0, false,

@@ -27,6 +27,7 @@ struct CommandLine {
   bool quiet = false;
   bool preview = false;  // --preview: show the pages instead of printing them
   bool explain = false;  // --explain: FILE is a PCL stream, one line per command
+  bool verbose = false;  // tell on standard error what was decided
   std::vector<SettingWord> settings;  // in the order given: a later one wins
   std::optional<std::string> output;  // --output FILE, -o FILE
   std::string file_to_print;          // empty: none named

@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "base/termination.h"
 #include "core/preview.h"
+#include "core/verbose_report.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
@@ -70,6 +71,7 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     if (edited) edit_from_first_field(run, preview_in_terminal);
     while (true) {
       prepare_setup_sequence(run);
+      tell_setup_sequence(run);
       JobStart started = JobStart::FileMissing;
       try {
         started = start_job(run);

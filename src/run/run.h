@@ -21,6 +21,7 @@ namespace tolvern {
 struct RunMode {
   bool batch = false;  // nothing drawn, no key read
   bool quiet = false;  // no sounds
+  bool verbose = false;  // what was decided is told on standard error
 };
 
 // The values one run shares, passed by reference to every step. The
