@@ -69,6 +69,11 @@ void open_printer_port(Run& run) {
   run.show();
   PortRequest request = port_request(run);
   request.before_block = [&run] { run.show(); };
+  if (run.mode().verbose) {
+    request.tell = [&run](std::string_view words) {
+      run.console().report("tolvern: " + display_bytes(words));
+    };
+  }
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {
     run.printer->write(kResetSequence);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -229,7 +230,8 @@ Target printer_target(std::string_view uri) {
 // The print job's end of the port: the connection, the job and its document.
 class CupsJob final : public PortSink {
  public:
-  CupsJob(Target target, const WaitSettings& waits) : target_(std::move(target)), waits_(waits) {
+  CupsJob(Target target, const WaitSettings& waits)
+      : target_(std::move(target)), waits_(waits), tell_(waits.tell) {
     const SigpipeHold hold;
     if (target_.device) {
       connect_to_printer();
@@ -257,6 +259,7 @@ class CupsJob final : public PortSink {
       job_id_ = 0;
       fail(CupsStage::Opening, "create job");
     }
+    tell_job_id();
     waits_.progress();
     const http_status_t started = cups().cupsStartDestDocument(
         http_.get(), dest_.get(), info_.get(), job_id_, title.c_str(), format(), 0, nullptr, 1);
@@ -316,6 +319,16 @@ class CupsJob final : public PortSink {
     char resource[1024];
     return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
                                        resource, sizeof resource, nullptr, nullptr));
+  }
+
+  // As lp tells it: "request id is office-3".
+  void tell_job_id() const {
+    if (!tell_) return;
+    if (target_.device) {
+      tell_("job id is " + std::to_string(job_id_) + " on " + target_.uri);
+    } else {
+      tell_("request id is " + std::string(dest_->name) + "-" + std::to_string(job_id_));
+    }
   }
 
   const char* format() const { return target_.device ? kPclFormat : CUPS_FORMAT_RAW; }
@@ -412,6 +425,7 @@ class CupsJob final : public PortSink {
 
   Target target_;
   ServerWaits waits_;
+  std::function<void(std::string_view)> tell_;
   Dest dest_;
   Http http_;
   DestInfo info_;

@@ -36,6 +36,9 @@ struct PortRequest {
   // existing file is emptied only when it holds nothing or a print stream.
   // "-" is standard output either way.
   bool output_file = false;
+  // With --verbose, what the port decided, in words (the device a name
+  // stands for, a print job's id); empty when nobody asked.
+  std::function<void(std::string_view)> tell = {};
 };
 
 // Whether a port name stands for standard output.

@@ -120,4 +120,27 @@ PortTarget resolve_port_name(std::string_view name, const PortNameContext& conte
   return target;
 }
 
+std::string describe_port(const PortTarget& target) {
+  std::string words;
+  switch (target.kind) {
+    case PortKind::Path:
+      return words + "the file " + target.path;
+    case PortKind::Device:
+      words += target.serial ? "the serial line " : "the device ";
+      words += target.path;
+      if (target.serial && !target.settings.empty()) words += " at " + target.settings;
+      return words;
+    case PortKind::Socket:
+      return words + "the raw TCP printer " + target.address;
+    case PortKind::Cups:
+      return words + (target.address.empty() ? std::string("the default CUPS destination")
+                                             : "the CUPS queue " + target.address);
+    case PortKind::Ipp:
+      return words + "the IPP printer " + target.address;
+    case PortKind::Unavailable:
+      break;
+  }
+  return words + "unavailable: " + target.detail;
+}
+
 }  // namespace tolvern

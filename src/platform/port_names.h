@@ -25,6 +25,10 @@ struct PortTarget {
   std::string detail;    // Unavailable: why
 };
 
+// What a resolved name stands for, in words for --verbose: "the device
+// /dev/usb/lp0".
+std::string describe_port(const PortTarget& target);
+
 // How names are looked at: whether a device path exists (LPT1 takes the
 // first of its devices that does).
 struct PortNameContext {

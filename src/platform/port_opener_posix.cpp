@@ -227,15 +227,27 @@ SystemPortOpener::SystemPortOpener(milliseconds progress_timeout, PortNameContex
     : progress_timeout_(progress_timeout), names_(std::move(names)) {}
 
 std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
-  const WaitSettings waits{progress_timeout_, request.before_block};
-  if (is_standard_output(request.name)) return open_standard_output(waits);
+  WaitSettings waits;
+  waits.progress_timeout = progress_timeout_;
+  waits.before_block = request.before_block;
+  waits.tell = request.tell;
+  const auto tell = [&](std::string_view words) {
+    if (request.tell)
+      request.tell("port " + std::string(request.name) + " is " + std::string(words));
+  };
+  if (is_standard_output(request.name)) {
+    tell("standard output");
+    return open_standard_output(waits);
+  }
   if (request.output_file) {
     PortTarget path;
     path.path = system_name(request.name);
+    tell("the output file " + path.path);
     return open_path(path, true, waits);
   }
   const PortTarget target =
       names_ ? resolve_port_name(request.name, *names_) : resolve_port_name(request.name);
+  tell(describe_port(target));
   switch (target.kind) {
     case PortKind::Path:
       return open_path(target, false, waits);

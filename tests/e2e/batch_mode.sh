@@ -66,6 +66,15 @@ status=$?
 set -e
 [ $status -eq 1 ] && [ ! -e C ] && [ ! -e C: ] || fail "drive name: status $status"
 
+# --verbose tells the port it resolved and the set-up sequence in words;
+# the stream is the same as without it.
+"$TOLVERN" --batch lf.txt quiet.pcl
+"$TOLVERN" --batch --verbose lf.txt loud.pcl 2>err.txt
+cmp quiet.pcl loud.pcl || fail "--verbose changed the stream"
+grep -qx 'tolvern: port loud.pcl is the file loud.pcl' err.txt || fail "verbose port: $(cat err.txt)"
+grep -Eq '^tolvern: set-up .*page size: letter$' err.txt || fail "verbose set-up: $(cat err.txt)"
+grep -Eq '^tolvern: set-up .*copies: 1$' err.txt || fail "verbose copies: $(cat err.txt)"
+
 # Bad command lines.
 for args in "--batch" "--colour lf.txt"; do
   set +e

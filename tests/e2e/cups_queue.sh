@@ -39,6 +39,15 @@ run_tolvern job.txt cups:
 document=$(wait_for_document "$WORK/device" "$size" '2-*')
 cmp want.pcl "$document" || fail "the default destination passed on other bytes"
 
+# --verbose tells the queue and the job's id as lp does.
+run_tolvern --verbose job.txt cups:Laser
+[ $status -eq 0 ] || fail "verbose: status $status: $(cat err.txt)"
+grep -qx 'tolvern: port cups:Laser is the CUPS queue Laser' err.txt ||
+  fail "verbose: no port line: $(cat err.txt)"
+grep -qx 'tolvern: request id is Laser-3' err.txt || fail "verbose: no request id: $(cat err.txt)"
+document=$(wait_for_document "$WORK/device" "$size" '3-*')
+cmp want.pcl "$document" || fail "a verbose run passed on other bytes"
+
 run_tolvern job.txt cups:Missing
 [ $status -eq 1 ] || fail "cups:Missing: status $status"
 grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
