@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The direct start with a missing file: the port, an existing print file,
+# keeps every byte while the not-found window shows; the file typed then
+# prints to it.
+source "$(dirname "$0")/lib.sh"
+cd "$WORK"
+
+printf 'hello printer\n' >letter.txt
+# A print file of an earlier job, large enough that emptying it would show.
+{ printf '\033E'; head -c 100000 /dev/zero | tr '\0' 'x'; } >keep.pcl
+kept_sum=$(md5sum <keep.pcl)
+
+start_terminal
+run_in_terminal "$TOLVERN nothere.txt keep.pcl"
+wait_for_text "nothere.txt DOES NOT EXIST -- TRY AGAIN"
+[ "$(md5sum <keep.pcl)" = "$kept_sum" ] || fail "the port was changed while the not-found window shows"
+# Going up and down the fields and back leaves it as it is too.
+send_keys Up
+wait_for_text "Number of Copies:1"
+send_keys Enter
+sleep 0.2
+[ "$(md5sum <keep.pcl)" = "$kept_sum" ] || fail "the road back to the file field changed the port"
+send_text letter.txt
+send_keys Enter
+wait_for_text "Printer Port:keep.pcl"
+send_keys Enter
+expect_status 0
+expect_shell_screen_back
+printf '\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >want.pcl
+cmp want.pcl keep.pcl || fail "the typed file did not print to the port"
+echo PASS
