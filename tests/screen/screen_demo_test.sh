@@ -98,6 +98,23 @@ expect_line 16 "                             ╓$(repeat ─ 18)╖"
 expect_line 17 "                           ██║$(repeat ' ' 18)║"
 expect_line 19 "                           $(repeat █ 19)"
 
+# The same rows with their colours: the right shadow is colour alone, so a
+# shadow one column off shows the same text. The terminal types draw the same
+# cells with different sequences, so each has its own expected rows.
+expect_colours() {
+  local expected
+  expected="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/expected/demo_windows.$TERM_TYPE"
+  local deadline=$((SECONDS + 5))
+  until tmux_ capture-pane -p -e -t demo | sed -n 5,19p >"$WORK/colours" &&
+    { [ -n "${UPDATE_EXPECTED:-}" ] || cmp -s "$expected" "$WORK/colours"; }; do
+    [ $SECONDS -lt $deadline ] || break
+    sleep 0.05
+  done
+  if [ -n "${UPDATE_EXPECTED:-}" ]; then cp "$WORK/colours" "$expected"; fi
+  diff -u "$expected" "$WORK/colours" >&2 || fail "the windows' colours differ from $expected"
+}
+expect_colours
+
 # Keys, in the forms this terminal sends them.
 for pair in "Home:326" "End:334" "IC:337" "DC:338" "Up:327" "Down:335" "Left:330" \
             "Right:332" "BTab:270" "BSpace:8" "Enter:13" "Tab:9" "F1:314"; do
