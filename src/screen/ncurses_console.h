@@ -39,7 +39,7 @@ struct TerminalSetup {
 // the glyphs need a UTF-8 locale; in any other the box-drawing characters
 // are drawn with the terminal's line-drawing set and the rest as far as the
 // locale allows. The terminal is restored by the destructor, and by the
-// terminal rescue (platform/termination.h) when a signal ends the program
+// terminal rescue (base/termination.h) when a signal ends the program
 // and the destructor cannot run. While the console owns the terminal its
 // flow control is off, so Ctrl-S and Ctrl-Q arrive as keys.
 class NcursesConsole final : public Console {
