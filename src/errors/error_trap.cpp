@@ -4,6 +4,7 @@
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
 #include "platform/system_names.h"
+#include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -39,6 +40,20 @@ std::string error_message(int number, int location, const std::string& name) {
   return "ERROR # " + std::to_string(number) + " AT " + std::to_string(location);
 }
 
+namespace {
+
+// The message as the window shows it: a file name shortened so the whole
+// message fits the window (the report line keeps the name whole).
+std::string window_message(int number, int location, const std::string& file_to_print,
+                           int columns) {
+  if (names_the_file(number)) {
+    return fitted_message("", screen_cells(file_to_print), " NOT FOUND", columns);
+  }
+  return screen_cells(error_message(number, location, file_to_print));
+}
+
+}  // namespace
+
 std::string error_report_line(const RunError& error, const std::string& name) {
   const int location = location_number(error.location);
   const std::string message = error_message(error.number, location, name);
@@ -58,7 +73,8 @@ int error_trap(Run& run, const RunError& error) {
       is_port_operation(error.location) ? run.settings.printer_port : run.file_named_in_errors();
   run.open_window(kErrorWindow);
   run.windows().window_print_centered(
-      1, screen_cells(error_message(error.number, location_number(error.location), name)));
+      1, window_message(error.number, location_number(error.location), name,
+                        run.windows().interior_columns()));
   run.show();
   run.console().report(error_report_line(error, name));
   // What the system said, for the user who has to put it right.

@@ -11,13 +11,11 @@
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
 #include "platform/system_names.h"
+#include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
-
-// The soft-font window's interior row, screen row 21, columns 6 to 73.
-constexpr std::size_t kInteriorColumns = 68;
 
 // What the printer gets in place of a complete block: SI, back to the primary font.
 constexpr std::string_view kShiftIn = "\x0f";
@@ -40,10 +38,10 @@ bool font_file_usable(Run& run, const std::string& path) {
 }
 
 void show_downloading(Run& run, std::string_view path) {
-  std::string text = "DOWNLOADING:";
-  text += screen_cells(path);
+  const int columns = run.windows().interior_columns();
+  std::string text = fitted_message("DOWNLOADING:", screen_cells(path), "", columns);
   // Covers the whole interior row, whatever the row showed before.
-  text.resize(kInteriorColumns, ' ');
+  text.resize(static_cast<std::size_t>(columns), ' ');
   run.windows().window_print(1, 1, text);
   // A large font takes a while; the name is on the screen while it goes out.
   run.show();
@@ -79,8 +77,9 @@ FontLineEnd download_font(Run& run, const std::string& path) {
 
 FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const std::string& path) {
   run.windows().clear_window();
-  run.windows().window_print_centered(
-      1, "CAN'T FIND " + screen_cells(font_line) + "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE");
+  run.windows().window_print_centered(1, fitted_message("CAN'T FIND ", screen_cells(font_line),
+                                                        "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE",
+                                                        run.windows().interior_columns()));
   if (run.mode().batch) {
     // No one to ask: the font is skipped as with the space bar.
     run.console().report("tolvern: CAN'T FIND " + display_text(path) + " (skipped)");

@@ -5,6 +5,7 @@
 #include "errors/run_error.h"
 #include "job/port_name.h"
 #include "platform/system_names.h"
+#include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -28,11 +29,20 @@ bool port_is_output_file(const Run& run) {
   return run.output_file && *run.output_file == run.settings.printer_port;
 }
 
+// A whole interior row: the name fitted into it, and blanks after it over
+// whatever the row showed before (a longer default port's tail).
+void show_name_line(WindowKit& windows, int row, std::string_view label, std::string_view name) {
+  const int columns = windows.interior_columns();
+  std::string line = fitted_message(label, shown_name(name), "", columns);
+  line.resize(static_cast<std::size_t>(columns), ' ');
+  windows.window_print(row, 1, line);
+}
+
 void show_file_and_port_lines(Run& run) {
   JobSettings& settings = run.settings;
-  run.windows().window_print(14, 1, "      File To Print:" + shown_name(settings.file_to_print));
+  show_name_line(run.windows(), 14, "      File To Print:", settings.file_to_print);
   if (!port_is_output_file(run)) complete_port_name(settings.printer_port);
-  run.windows().window_print(15, 1, "       Printer Port:" + shown_name(settings.printer_port));
+  show_name_line(run.windows(), 15, "       Printer Port:", settings.printer_port);
 }
 
 PortRequest port_request(const Run& run) {
@@ -83,8 +93,10 @@ void open_printer_port(Run& run) {
 
 void show_not_found(Run& run) {
   run.open_window(kNotFoundWindow);
-  run.windows().window_print_centered(
-      1, screen_cells(run.settings.file_to_print) + " DOES NOT EXIST -- TRY AGAIN");
+  WindowKit& windows = run.windows();
+  windows.window_print_centered(
+      1, fitted_message("", screen_cells(run.settings.file_to_print),
+                        " DOES NOT EXIST -- TRY AGAIN", windows.interior_columns()));
   run.settings.file_to_print.clear();
 }
 

@@ -213,6 +213,11 @@ void WindowKit::window_print_centered(int row, std::string_view text) {
                 spec.interior_attr);
 }
 
+int WindowKit::interior_columns() const {
+  if (stack_.empty()) return kScreenColumns;
+  return std::max(stack_.back().spec.columns - 2, 0);
+}
+
 void WindowKit::clear_window() {
   if (stack_.empty()) {
     screen_.fill(kBlank, text_attr_);

@@ -85,6 +85,10 @@ class WindowKit {
   void clear_screen();
   void print_at(int row, int column, std::string_view text);
 
+  // The cells of an interior row of the current window (with none open,
+  // the screen's width): what a message written into it may take.
+  int interior_columns() const;
+
   int open_count() const { return static_cast<int>(stack_.size()); }
   std::uint8_t text_attr() const { return text_attr_; }
 

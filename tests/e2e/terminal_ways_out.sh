@@ -94,12 +94,23 @@ while [ "$(tmux_ display-message -p -t "$SESSION" '#{cursor_y}')" = "$row" ]; do
   [ $SECONDS -lt $deadline ] || fail "the screen stopped following the keys after Ctrl-S"
   sleep 0.05
 done
-[ "$(wc -l <"$WORK/bells" 2>/dev/null || echo 0)" -eq 1 ] ||
-  fail "Ctrl-S gave $(wc -l <"$WORK/bells" 2>/dev/null || echo 0) bells, not one"
+bells() { wc -l <"$WORK/bells" 2>/dev/null || echo 0; }
+deadline=$((SECONDS + 5))
+while [ "$(bells)" -lt 1 ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+sleep 0.5  # (the terminal reports its bells a moment late)
+[ "$(bells)" -eq 1 ] || fail "Ctrl-S gave $(bells) bells, not one"
 kill -s TERM "$(program_pid)"
 expect_status 143
 modes_into after.txt
 cmp -s "$WORK/before.txt" "$WORK/after.txt" || fail "Ctrl-S run: modes not restored"
+
+# A terminal that cannot place the cursor is refused before anything is
+# drawn or printed, with a line that points to batch mode.
+run_in_terminal "TERM=dumb $TOLVERN letter.txt out.pcl 2> refused.txt"
+expect_status 1
+grep -q "^tolvern: cannot use the terminal: terminal type 'dumb' cannot move the cursor; --batch prints without a screen\$" "$WORK/refused.txt" ||
+  fail "TERM=dumb said: $(cat "$WORK/refused.txt")"
+[ ! -e "$WORK/out.pcl" ] || fail "TERM=dumb printed"
 
 # The terminal goes away while no SIGHUP reaches the program (its shell
 # ignores SIGHUP and does not pass it on): the run ends within a second as

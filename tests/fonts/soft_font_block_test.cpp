@@ -396,7 +396,7 @@ TEST(SoftFonts, EmptyFontLinePromptsWithNoName) {
             std::string::npos);
 }
 
-TEST(SoftFonts, DownloadingLineCoversTheWholeRowAndIsCutAtTheFrame) {
+TEST(SoftFonts, DownloadingLineCoversTheWholeRowAndShortensALongNameFromTheLeft) {
   FontHarness h;
   h.mode.batch = false;
   const std::string long_name = "fonts/" + std::string(70, 'L') + ".sfp";
@@ -415,8 +415,9 @@ TEST(SoftFonts, DownloadingLineCoversTheWholeRowAndIsCutAtTheFrame) {
             "\xBA"
             "DOWNLOADING:c.sfp" +
                 std::string(51, ' ') + "\xBA");
+  // 56 cells are left for the name: "..." and its last 53 characters.
   EXPECT_EQ(downloading[1].substr(4, 70),
-            "\xBA" + ("DOWNLOADING:" + long_name).substr(0, 68) + "\xBA");
+            "\xBA" + ("DOWNLOADING:..." + long_name.substr(long_name.size() - 53)) + "\xBA");
 }
 
 struct TrapCase {

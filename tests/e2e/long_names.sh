@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Names on the screen fit where they are written: the port line at the job
+# start shows the port and nothing after it, and a missing file whose name
+# is far longer than the window shows its whole message, the window closing
+# over exactly the screen it opened on.
+source "$(dirname "$0")/lib.sh"
+
+printf 'hello printer\n' >"$WORK/letter.txt"
+start_terminal
+
+# A port shorter than the default one: no tail of the default after it.
+mkfifo "$WORK/qq"
+run_in_terminal "$TOLVERN letter.txt qq"
+wait_for_text "Printer Port:QQ"
+capture | grep -Eq "│       Printer Port:QQ {31}│" ||
+  fail "the port line is not the port alone: $(capture | grep -o 'Printer Port:[^│]*')"
+cat "$WORK/qq" >/dev/null &
+expect_status 0
+expect_shell_screen_back
+
+# The menu's file line, which the field editor rewrites (the field comes
+# back empty after a missing file); every other cell is compared.
+without_file_field() { sed -E '19s/^(.{13}).{53}/\1<file line>/'; }
+
+for length in 62 255; do
+  name=$(printf 'n%.0s' $(seq "$length"))
+  rm -f "$WORK/printer"
+  mkfifo "$WORK/printer"  # no reader yet: the job start waits, its screen shown
+  run_in_terminal "$TOLVERN $name printer"
+  wait_for_text "Printer Port:PRINTER"
+  sleep 0.3
+  capture | without_file_field >"$WORK/before.txt"
+  cat "$WORK/printer" >/dev/null &
+  wait_for_text "DOES NOT EXIST -- TRY AGAIN"
+  capture | grep -Eq "║\.\.\.n+ DOES NOT EXIST -- TRY AGAIN║" ||
+    fail "$length characters: the message is not whole in its window"
+  send_keys Enter  # leaves the file field, which closes the window
+  deadline=$((SECONDS + 5))
+  while capture | grep -q "DOES NOT EXIST"; do
+    [ $SECONDS -lt $deadline ] || fail "$length characters: the window did not close"
+    sleep 0.05
+  done
+  sleep 0.2
+  capture | without_file_field >"$WORK/after.txt"
+  diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 ||
+    fail "$length characters: the screen after the window differs from the one before"
+  send_keys C-c
+  expect_status 130
+  expect_shell_screen_back
+done
+echo PASS
