@@ -149,6 +149,8 @@ expect_status() {
 # Fails when the screen still shows the program instead of the shell.
 expect_shell_screen_back() {
   ! capture | grep -q "Printer Initialization Menu" || fail "the menu is still on the screen"
+  # (A file from an earlier call would be read while the shell rewrites it.)
+  rm -f "$WORK/stty.txt"
   tmux_ send-keys -t "$SESSION" -l "stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' > stty.txt"
   tmux_ send-keys -t "$SESSION" Enter
   local deadline=$((SECONDS + 5))

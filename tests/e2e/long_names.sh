@@ -20,17 +20,20 @@ expect_shell_screen_back
 
 # The menu's file line, which the field editor rewrites (the field comes
 # back empty after a missing file); every other cell is compared.
-without_file_field() { sed -E '19s/^(.{13}).{53}/\1<file line>/'; }
+without_file_line() { sed -E '19s/^(.{13}).{53}/\1<file line>/'; }
 
+# The name typed into the menu's file field; the screen is taken on the port
+# field, the last moment before the job start opens the window over it.
 for length in 62 255; do
   name=$(printf 'n%.0s' $(seq "$length"))
-  rm -f "$WORK/printer"
-  mkfifo "$WORK/printer"  # no reader yet: the job start waits, its screen shown
-  run_in_terminal "$TOLVERN $name printer"
-  wait_for_text "Printer Port:PRINTER"
+  run_in_terminal "$TOLVERN"
+  wait_for_text "Printer Initialization Menu"
+  for _ in 1 2 3 4 5; do send_keys Enter; done
+  send_text "$name"
+  send_keys Enter
   sleep 0.3
-  capture | without_file_field >"$WORK/before.txt"
-  cat "$WORK/printer" >/dev/null &
+  capture | without_file_line >"$WORK/before.txt"
+  send_keys Enter  # the port: the job starts and finds no file
   wait_for_text "DOES NOT EXIST -- TRY AGAIN"
   capture | grep -Eq "║\.\.\.n+ DOES NOT EXIST -- TRY AGAIN║" ||
     fail "$length characters: the message is not whole in its window"
@@ -41,7 +44,7 @@ for length in 62 255; do
     sleep 0.05
   done
   sleep 0.2
-  capture | without_file_field >"$WORK/after.txt"
+  capture | without_file_line >"$WORK/after.txt"
   diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 ||
     fail "$length characters: the screen after the window differs from the one before"
   send_keys C-c
