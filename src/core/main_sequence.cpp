@@ -17,6 +17,7 @@
 #include "menu/menu_screen.h"
 #include "menu/setup_sequence.h"
 #include "platform/error_numbers.h"
+#include "platform/system_names.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -36,7 +37,8 @@ std::string port_failure_text(const std::string& port, const RunError& error) {
   std::string reason = ascii_upper(std::string(error_meaning(error.number)));
   std::string lead = "CAN'T OPEN ";
   std::string tail = " -- " + reason;
-  std::string name = display_text(ascii_upper(port));
+  // The window shows the name's cells, as every window does.
+  std::string name = ascii_upper(screen_cells(port));
   const std::size_t room = kRoom - std::min(kRoom, lead.size() + tail.size());
   if (name.size() > room)
     name = "..." + name.substr(name.size() - (room - std::min<std::size_t>(room, 3)));
@@ -76,7 +78,12 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
       try {
         started = start_job(run);
       } catch (const RunError& error) {
-        if (!edited || error.location != Location::OpenPort) throw;
+        // A file that is no print stream is refused as on the direct start:
+        // its words need the error window's width.
+        if (!edited || error.location != Location::OpenPort ||
+            error.number == error_number::kNotAPrintFile) {
+          throw;
+        }
         show_port_failure(run, error);
         edit_from_port_field(run, preview_in_terminal);
         continue;

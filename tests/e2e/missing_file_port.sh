@@ -28,4 +28,15 @@ expect_status 0
 expect_shell_screen_back
 printf '\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >want.pcl
 cmp want.pcl keep.pcl || fail "the typed file did not print to the port"
+
+# A text file named as the port by mistake is left as it is; the words stay
+# on the shell's screen (joined where the terminal wrapped them).
+printf 'b is text\n' >b.txt
+b_sum=$(md5sum <b.txt)
+run_in_terminal "clear; $TOLVERN letter.txt b.txt"
+expect_status 1
+expect_shell_screen_back
+tmux_ capture-pane -p -J -t "$SESSION" | grep -qxF "tolvern: b.txt is not a print file; it is left as it is (use --output to replace it)" ||
+  fail "the refusal is not on the shell's screen"
+[ "$(md5sum <b.txt)" = "$b_sum" ] || fail "b.txt was changed"
 echo PASS

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "platform/fd_byte_source.h"
 #include "platform/line_reader.h"
 #include "platform/system_failure.h"
 #include "platform/unique_fd.h"
@@ -178,6 +181,78 @@ TEST_F(Files, SameFileIsTheSameInode) {
     EXPECT_EQ(files_.same_file(c.port, file), c.same) << c.port;
   }
   EXPECT_FALSE(files_.same_file(dir_ / "missing.txt", dir_ / "missing.txt"));
+}
+
+// The guard against emptying the text file compares the port with the file
+// that was opened, whatever name led to it.
+TEST_F(Files, PortIsTheOpenedFileByWhateverName) {
+  const auto source = files_.open_read(dir_ / "file.txt");
+  struct PortCase {
+    std::string name;
+    bool output_file;
+    bool same;
+  };
+  const PortCase cases[] = {{dir_ / "file.txt", false, true},
+                            {dir_ / "hard.txt", false, true},
+                            {dir_ / "link.txt", false, true},
+                            {dir_.path() + "/./file.txt", false, true},
+                            {dir_ / "file.txt", true, true},
+                            {dir_ / "other.txt", false, false},
+                            {dir_ / "missing.txt", false, false},
+                            {"LPT1", false, false},
+                            {"socket://" + dir_ / "file.txt", false, false}};
+  for (const PortCase& c : cases) {
+    PortRequest port{c.name, "job", {}};
+    port.output_file = c.output_file;
+    EXPECT_EQ(files_.is_port(port, *source), c.same) << c.name;
+  }
+}
+
+TEST_F(Files, StandardOutputIsComparedWithTheOpenedFile) {
+  const std::string text = dir_ / "file.txt";
+  const auto source = files_.open_read(text);
+  // Standard output appending to the text file, as `>> file.txt` opens it.
+  const UniqueFd saved(::dup(STDOUT_FILENO));
+  const UniqueFd appending(::open(text.c_str(), O_WRONLY | O_APPEND));
+  ASSERT_TRUE(saved && appending);
+  ::dup2(appending.get(), STDOUT_FILENO);
+  const bool same = files_.is_port(PortRequest{"-", "job", {}}, *source);
+  ::dup2(saved.get(), STDOUT_FILENO);
+  EXPECT_TRUE(same);
+  EXPECT_FALSE(files_.is_port(PortRequest{"-", "job", {}}, *files_.open_read(dir_ / "other.txt")));
+}
+
+// What is gathered for the printer goes out before a read that would wait
+// for a slow writer, and only then.
+TEST(TextSource, HandsOverGatheredBytesBeforeAReadThatWouldWait) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  UniqueFd write_end(fds[1]);
+  FdByteSource source{UniqueFd(fds[0]), "pipe"};
+  int flushes = 0;
+  source.set_before_wait([&] { ++flushes; });
+  ASSERT_EQ(::write(write_end.get(), "ready\n", 6), 6);
+  char buffer[64];
+  EXPECT_EQ(source.read(buffer), 6u);
+  EXPECT_EQ(flushes, 0);  // the bytes were there: no wait, no flush
+  std::thread late_writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const ssize_t written = ::write(write_end.get(), "late\n", 5);
+    EXPECT_EQ(written, 5);
+  });
+  EXPECT_EQ(source.read(buffer), 5u);
+  late_writer.join();
+  EXPECT_EQ(flushes, 1);
+}
+
+TEST_F(Files, ARegularFileNeverWaits) {
+  auto source = files_.open_read(dir_ / "file.txt");
+  int flushes = 0;
+  source->set_before_wait([&] { ++flushes; });
+  char buffer[64];
+  while (source->read(buffer) != 0) {
+  }
+  EXPECT_EQ(flushes, 0);
 }
 
 }  // namespace

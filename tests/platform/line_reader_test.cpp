@@ -252,3 +252,56 @@ TEST(LineReaderFailure, AReadFailureReachesTheCaller) {
 
 }  // namespace
 }  // namespace tolvern
+
+namespace tolvern {
+namespace {
+
+// A source that has only the bytes it was given so far, like a pipe whose
+// writer has not written the rest: reading past them fails the test.
+class StalledSource : public ByteSource {
+ public:
+  explicit StalledSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(std::span<char> buffer) override {
+    if (at_ == bytes_.size()) {
+      ADD_FAILURE() << "read past the bytes that have come: the reader would wait";
+      return 0;
+    }
+    const std::size_t n = std::min(buffer.size(), bytes_.size() - at_);
+    std::memcpy(buffer.data(), bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+struct StallCase {
+  const char* name;
+  std::string arrived;  // what the writer has written so far
+  std::string line;     // the line handed out before anything more comes
+};
+
+class LineBeforeTheNextByte : public ::testing::TestWithParam<StallCase> {};
+
+// A line end is known once its CR or LF has come: the reader hands the
+// line out without asking for the byte after it, which may be long in coming.
+TEST_P(LineBeforeTheNextByte, IsHandedOutWithoutReadingFurther) {
+  LineReader reader(std::make_unique<StalledSource>(GetParam().arrived));
+  std::string line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(testing::escaped(line), testing::escaped(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, LineBeforeTheNextByte,
+    ::testing::Values(StallCase{"Lf", "first\n", "first"}, StallCase{"Cr", "first\r", "first"},
+                      StallCase{"CrLf", "first\r\n", "first"},
+                      StallCase{"FullPiece", std::string(255, 'p'), std::string(255, 'p')},
+                      StallCase{"FullPieceAndCr", std::string(255, 'p') + "\r",
+                                std::string(255, 'p')}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace tolvern

@@ -113,5 +113,30 @@ TEST(TypedNames, EveryCellComesBackAsItself) {
   }
 }
 
+class DisplayedBytes : public ::testing::TestWithParam<NameCase> {};
+
+// A line of standard error never carries a byte that could move the cursor
+// or change the terminal.
+TEST_P(DisplayedBytes, ShowControlsAndStrangersAsHex) {
+  EXPECT_EQ(display_bytes(GetParam().input, GetParam().utf8), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayedBytes,
+    ::testing::Values(NameCase{"Ascii", "in.txt", true, "in.txt"},
+                      NameCase{"EscapeSequence", "--x\x1b]0;PWN\x07", true, "--x\\x1B]0;PWN\\x07"},
+                      NameCase{"Delete", "a\x7f", true, "a\\x7F"},
+                      NameCase{"EuroInUtf8", "\xe2\x82\xac", true, "\xe2\x82\xac"},
+                      NameCase{"EuroInC", "\xe2\x82\xac", false, "\\xE2\\x82\\xAC"},
+                      NameCase{"NotUtf8", "lat\xe9", true, "lat\\xE9"},
+                      // U+009B is a terminal's one-byte CSI.
+                      NameCase{"C1Control",
+                               "\xc2\x9b"
+                               "2J",
+                               true,
+                               "\\xC2\\x9B"
+                               "2J"}),
+    case_name);
+
 }  // namespace
 }  // namespace tolvern

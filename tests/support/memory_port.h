@@ -19,6 +19,7 @@ struct PrinterLog {
   int finishes = 0;
   int cancels = 0;
   std::vector<std::string> names;  // port names opened
+  std::vector<bool> output_files;  // for each, whether it was named with --output
   // Fail the write that would take the total past this many bytes.
   std::optional<std::size_t> fail_after;
   int failure_number = 27;
@@ -59,6 +60,7 @@ class MemoryPortOpener : public PortOpener {
     }
     ++log->opens;
     log->names.push_back(request.name);
+    log->output_files.push_back(request.output_file);
     return std::make_unique<MemoryPort>(log);
   }
 };

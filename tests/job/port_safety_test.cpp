@@ -1,0 +1,177 @@
+// Whole jobs where the port could destroy a file: the text file (as standard
+// input too), a file that is no print stream; --output and "-" as the port;
+// names in every script reaching the system as given and the screen as cells.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "base/status_numbers.h"
+#include "support/program_harness.h"
+#include "support/screen_text.h"
+
+namespace tolvern::testing {
+namespace {
+
+const std::vector<std::string> kRefusedAsTheTextFile = {
+    "tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)",
+    "tolvern: the printer port is the file being printed"};
+
+TEST(PortSafety, StandardInputThatIsThePortIsRefusedBeforeThePortOpens) {
+  ProgramHarness h;
+  h.files.files["-"] = "keep me\n";
+  h.files.same_as_port = "-";
+  EXPECT_EQ(h.run({"-", "in.txt"}), exit_status::kRunError);
+  EXPECT_EQ(h.ports.log->opens, 0);
+  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+}
+
+TEST(PortSafety, OutputThatIsTheTextFileIsRefused) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = "keep me\n";
+  h.files.same_as_port = "in.txt";
+  EXPECT_EQ(h.run({"--output", "in.txt", "in.txt"}), exit_status::kRunError);
+  EXPECT_EQ(h.ports.log->opens, 0);
+  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+}
+
+class NotAPrintFile : public ::testing::TestWithParam<bool> {};
+
+// The refusal is told in its own words, with no error number, in the error
+// window as on standard error.
+TEST_P(NotAPrintFile, IsLeftAsItIsWithItsOwnWords) {
+  ProgramHarness h;
+  h.mode.batch = GetParam();
+  h.files.files["a.txt"] = "a\n";
+  h.ports.fail_open = error_number::kNotAPrintFile;
+  EXPECT_EQ(h.run({"a.txt", "b.txt"}), exit_status::kRunError);
+  const std::string words =
+      "b.txt is not a print file; it is left as it is (use --output to replace it)";
+  EXPECT_EQ(h.console.reports, std::vector<std::string>{"tolvern: " + words});
+  EXPECT_NE(h.row(21).find(words), std::string::npos) << h.row(21);
+  EXPECT_EQ(h.printed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NotAPrintFile, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "Batch" : "Terminal"; });
+
+// Edited in the menu, the refusal does not go back to the port field: the
+// words need the error window.
+TEST(PortSafety, NotAPrintFileTypedInTheMenuEndsInTheErrorTrap) {
+  ProgramHarness h;
+  h.mode.batch = false;
+  h.files.files["a.txt"] = "a\n";
+  h.ports.failing_names["b.txt"] = error_number::kNotAPrintFile;
+  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter,
+                    'a',         '.',         't',         'x',         't',
+                    key::kEnter, 'b',         '.',         't',         'x',
+                    't',         key::kEnter};
+  EXPECT_EQ(h.run({}), exit_status::kRunError);
+  EXPECT_EQ(h.console.reports,
+            std::vector<std::string>{"tolvern: b.txt is not a print file; it is left as it is "
+                                     "(use --output to replace it)"});
+}
+
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::string port;
+  bool output_file;
+};
+
+class OutputNames : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputNames, ReachThePortAsGiven) {
+  ProgramHarness h;
+  h.files.files["in.txt"] = "x\n";
+  EXPECT_EQ(h.run(GetParam().words), exit_status::kPrinted);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{GetParam().port});
+  EXPECT_EQ(h.ports.log->output_files, std::vector<bool>{GetParam().output_file});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputNames,
+    ::testing::Values(
+        OutputCase{"OutputOption", {"--output", "b.txt", "in.txt"}, "b.txt", true},
+        OutputCase{"DashOFile", {"-o", "b.txt", "in.txt"}, "b.txt", true},
+        // No colon is added to an output file: it is a plain path.
+        OutputCase{"OutputNamedLikeADevice", {"--output", "lpt2", "in.txt"}, "lpt2", true},
+        OutputCase{"PortWord", {"in.txt", "b.txt"}, "b.txt", false},
+        OutputCase{"PortDeviceName", {"in.txt", "lpt2"}, "lpt2:", false},
+        OutputCase{"DashPort", {"in.txt", "-"}, "-", false},
+        OutputCase{"DashOutput", {"--output", "-", "in.txt"}, "-", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Runs a test in a UTF-8 locale (and back in the C locale after it).
+class InUtf8Locale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale here";
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+  ProgramHarness h;
+};
+
+const std::string kStandIn = "\xFE";
+
+struct NameCase {
+  const char* name;
+  std::string file;
+  std::string port;
+  std::string file_line;  // what the screen shows after "File To Print:"
+  std::string port_line;
+};
+
+class NamesInEveryScript : public InUtf8Locale, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamesInEveryScript, ReachTheSystemAsGivenAndTheScreenAsCells) {
+  const NameCase& c = GetParam();
+  h.files.files[c.file] = "x\n";
+  EXPECT_EQ(h.run({c.file, c.port}), exit_status::kPrinted);
+  // The file was found under its own bytes, and the port opened under its own.
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{c.port});
+  ASSERT_FALSE(h.console.presented_screens.empty());
+  const CellScreen& shown = h.console.presented_screens.front();
+  EXPECT_EQ(row_text(shown, 19).substr(13, 20 + c.file_line.size()),
+            "      File To Print:" + c.file_line);
+  EXPECT_EQ(row_text(shown, 20).substr(13, 20 + c.port_line.size()),
+            "       Printer Port:" + c.port_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesInEveryScript,
+    ::testing::Values(
+        NameCase{"Euro", "\xe2\x82\xac 5.txt", "out.pcl", kStandIn + " 5.TXT", "OUT.PCL"},
+        NameCase{"Cjk", "\xe6\x97\xa5\xe6\x9c\xac.txt", "out.pcl", kStandIn + kStandIn + ".TXT",
+                 "OUT.PCL"},
+        NameCase{"Cyrillic", "in.txt", "\xd0\xbe\xd1\x82.pcl", "IN.TXT",
+                 kStandIn + kStandIn + ".PCL"},
+        NameCase{"LetterWithACell", "caf\xc3\xa9.txt", "out.pcl", "CAF\x82.TXT", "OUT.PCL"},
+        NameCase{"NotUtf8", "lat\xe9.txt", "x\xff.pcl", "LAT" + kStandIn + ".TXT",
+                 "X" + kStandIn + ".PCL"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A name typed in a field is what was typed: é (cell 130) goes out as UTF-8.
+TEST_F(InUtf8Locale, ANameTypedInTheMenuIsSentAsUtf8) {
+  h.mode.batch = false;
+  h.files.files["caf\xc3\xa9.txt"] = "x\n";
+  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, 'c', 'a',
+                    'f',         0x82,        '.',         't',         'x',         't', key::kEnter,
+                    'o',         0x82,        key::kEnter};
+  EXPECT_EQ(h.run({}), exit_status::kPrinted);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"o\xc3\xa9"});
+}
+
+// A name from the command line shown with stand-ins and left as it is in
+// the field keeps its bytes.
+TEST_F(InUtf8Locale, ANameLeftAsItIsInTheFieldKeepsItsBytes) {
+  h.mode.batch = false;
+  h.files.files["in.txt"] = "x\n";
+  const std::string port = "\xd0\xbe\xd1\x82\xe2\x82\xac.pcl";
+  // The direct start finds no file; the file is typed, the port left.
+  h.console.keys = {'i', 'n', '.', 't', 'x', 't', key::kEnter, key::kEnter};
+  EXPECT_EQ(h.run({"gone.txt", port}), exit_status::kPrinted);
+  EXPECT_EQ(h.ports.log->names, std::vector<std::string>{port});
+}
+
+}  // namespace
+}  // namespace tolvern::testing
