@@ -65,6 +65,22 @@ case $document in
   *) fail "the job is not named after the file's own name: $document" ;;
 esac
 
+# A printer busy with a job of its own answers server-error-busy: the job is
+# offered again, with growing pauses, until the printer takes it. The first
+# job holds the printer for a few seconds (its print command sleeps).
+printf '#!/bin/sh\nsleep 4\n' >slow-print.sh
+chmod +x slow-print.sh
+PRINT_COMMAND=$WORK/slow-print.sh start_ippeveprinter Busy "$WORK/busy" application/vnd.hp-PCL
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "busy printer, first job: status $status: $(cat err.txt)"
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "busy printer, second job: status $status: $(cat err.txt)"
+grep -qx 'tolvern: PRINTER BUSY -- WAITING' err.txt || fail "busy printer: not told: $(cat err.txt)"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "busy printer: more than one line: $(cat err.txt)"
+grep -q 'server-error-busy' "$WORK/ippeveprinter.Busy.log" || fail "the printer was never busy"
+document=$(wait_for_document "$WORK/busy" "$(stat -c %s want.pcl)" '2-*')
+cmp want.pcl "$document" || fail "the job that waited for the printer came out other"
+
 # A printer that takes no PCL: refused before a job is made.
 start_ippeveprinter Office "$WORK/office" application/pdf
 run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"

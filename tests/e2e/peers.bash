@@ -93,14 +93,15 @@ start_dbus() {
 
 # start_ippeveprinter NAME DIR FORMATS: an IPP printer named NAME on
 # 127.0.0.1:$IPP_PORT (its PID in $IPP_PID) that keeps each document in DIR
-# and takes the document formats FORMATS (comma-separated).
+# and takes the document formats FORMATS (comma-separated). PRINT_COMMAND is
+# what it runs for each job (/bin/true: done at once).
 start_ippeveprinter() {
   local name=$1 dir=$2 formats=$3 attempt deadline
   require_programs ippeveprinter ipptool
   mkdir -p "$dir"
   for attempt in 1 2 3 4 5; do
     IPP_PORT=$(free_port)
-    ippeveprinter -r off -n localhost -p "$IPP_PORT" -d "$dir" -k -c /bin/true -f "$formats" \
+    ippeveprinter -r off -n localhost -p "$IPP_PORT" -d "$dir" -k -c "${PRINT_COMMAND:-/bin/true}" -f "$formats" \
       "$name" >"$WORK/ippeveprinter.$name.log" 2>&1 &
     IPP_PID=$!
     PEER_PIDS+=("$IPP_PID")
