@@ -74,11 +74,27 @@ void open_text_file(Run& run) {
   run.text = std::make_unique<LineReader>(std::move(source));
 }
 
-void open_printer_port(Run& run) {
+// Opens the port and sends the reset and the set-up. A port that must wait
+// before the job can start (a busy printer) says so in the printing window,
+// opened for it ahead of time, or on standard error in batch mode. Returns
+// whether the printing window is open.
+bool open_printer_port(Run& run) {
   // Opening can wait too (a printer FIFO without a reader, a network printer).
   run.show();
   PortRequest request = port_request(run);
   request.before_block = [&run] { run.show(); };
+  bool window_open = false;
+  request.notice = [&run, &window_open](std::string_view words) {
+    if (run.mode().batch) {
+      if (!words.empty()) run.console().report("tolvern: " + std::string(words));
+      return;
+    }
+    if (!window_open) run.open_window(kPrintingWindow);
+    window_open = true;
+    run.windows().clear_window();
+    run.windows().window_print_centered(1, words);
+    run.show();
+  };
   if (run.mode().verbose) {
     request.tell = [&run](std::string_view words) {
       run.console().report("tolvern: " + display_bytes(words));
@@ -89,6 +105,7 @@ void open_printer_port(Run& run) {
     run.printer->write(kResetSequence);
     run.printer->write(run.setup_sequence);
   });
+  return window_open;
 }
 
 void show_not_found(Run& run) {
@@ -112,8 +129,7 @@ JobStart start_job(Run& run) {
     return JobStart::FileMissing;
   }
   open_text_file(run);
-  open_printer_port(run);
-  run.open_window(kPrintingWindow);
+  if (!open_printer_port(run)) run.open_window(kPrintingWindow);
   return JobStart::Printing;
 }
 

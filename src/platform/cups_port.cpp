@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "base/ascii.h"
@@ -31,6 +32,8 @@ namespace tolvern {
 namespace {
 
 constexpr const char* kPclFormat = "application/vnd.hp-PCL";
+constexpr std::string_view kBusyNotice = "PRINTER BUSY -- WAITING";
+constexpr std::chrono::milliseconds kPauseSlice{50};
 constexpr const char* kFormatOption = "document-format";
 constexpr int kConnectMilliseconds = 10'000;
 // A cancel must not hold up the end of a run that has already failed.
@@ -93,6 +96,29 @@ class SigpipeHold {
 // kept (the screen drawn before the first wait, a device timeout once the
 // progress timeout has passed, a signal seen at once). Nothing may be thrown
 // through libcups, so what stopped it is kept for the caller to throw.
+// How long to wait before a busy printer is asked again: 1, 1, 2, 3, 5, 8 ...
+// seconds, at most 30, as CUPS's own ipp backend backs off.
+class BusyBackoff {
+ public:
+  std::chrono::seconds next() {
+    const std::chrono::seconds delay = current_;
+    const std::chrono::seconds following = std::min(current_ + previous_, kLongest);
+    previous_ = current_;
+    current_ = following;
+    return delay;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kLongest{30};
+  std::chrono::seconds previous_{0};
+  std::chrono::seconds current_{1};
+};
+
+// A printer that is printing another job, or not ready to take one now.
+bool printer_is_busy(ipp_status_t status) {
+  return status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
 class ServerWaits {
  public:
   // A wait that ignores signals is one made because of one: the cancel of a
@@ -109,6 +135,22 @@ class ServerWaits {
   }
 
   void progress() { stalled_ = false; }
+
+  // Tells the run why the job waits; an empty text says the wait is over.
+  void notice(std::string_view words) const {
+    if (settings_.notice) settings_.notice(words);
+  }
+
+  // Waits `duration` with nothing to do, as a signal or the user's wish to
+  // stop allows.
+  void pause(std::chrono::milliseconds duration) const {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until) {
+      throw_if_terminated();
+      std::this_thread::sleep_for(kPauseSlice);
+    }
+    throw_if_terminated();
+  }
 
   // After a libcups call failed: throws what made it stop, if it was stopped here.
   void throw_if_stopped(std::string_view what, std::string_view name) {
@@ -252,13 +294,7 @@ class CupsJob final : public PortSink {
   void start_job(std::string_view job_name) {
     const SigpipeHold hold;
     const std::string title = job_title(job_name);
-    waits_.progress();
-    const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(),
-                                                          &job_id_, title.c_str(), 0, nullptr);
-    if (!ipp_succeeded(created) || job_id_ <= 0) {
-      job_id_ = 0;
-      fail(CupsStage::Opening, "create job");
-    }
+    create_job(title);
     tell_job_id();
     waits_.progress();
     const http_status_t started = cups().cupsStartDestDocument(
@@ -319,6 +355,25 @@ class CupsJob final : public PortSink {
     char resource[1024];
     return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
                                        resource, sizeof resource, nullptr, nullptr));
+  }
+
+  // A busy printer is asked again until it takes the job; the run is told
+  // once, and signals and the user's wish to stop still end the wait.
+  void create_job(const std::string& title) {
+    BusyBackoff backoff;
+    bool waited = false;
+    for (;;) {
+      waits_.progress();
+      const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(),
+                                                            &job_id_, title.c_str(), 0, nullptr);
+      if (ipp_succeeded(created) && job_id_ > 0) break;
+      job_id_ = 0;
+      if (!printer_is_busy(created)) fail(CupsStage::Opening, "create job");
+      if (!waited) waits_.notice(kBusyNotice);
+      waited = true;
+      waits_.pause(backoff.next());
+    }
+    if (waited) waits_.notice({});
   }
 
   // As lp tells it: "request id is office-3".

@@ -20,6 +20,9 @@ struct WaitSettings {
   static constexpr std::chrono::milliseconds kDefaultProgressTimeout{60'000};
   std::chrono::milliseconds progress_timeout = kDefaultProgressTimeout;
   std::function<void()> before_block;
+  // A wait the user should know of, in the program's words ("PRINTER BUSY
+  // -- WAITING"); an empty text says it is over. May be empty.
+  std::function<void(std::string_view)> notice = {};
   // With --verbose, what the port decided (a print job's id); may be empty.
   std::function<void(std::string_view)> tell = {};
   // The clock the waits are timed by; tests put one of their own here.

@@ -36,6 +36,10 @@ struct PortRequest {
   // existing file is emptied only when it holds nothing or a print stream.
   // "-" is standard output either way.
   bool output_file = false;
+  // A wait before the job can start that the user should know of, in the
+  // program's words ("PRINTER BUSY -- WAITING"); an empty text says it is
+  // over. May be empty.
+  std::function<void(std::string_view)> notice = {};
   // With --verbose, what the port decided, in words (the device a name
   // stands for, a print job's id); empty when nobody asked.
   std::function<void(std::string_view)> tell = {};

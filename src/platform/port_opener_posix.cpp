@@ -231,6 +231,7 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
   waits.progress_timeout = progress_timeout_;
   waits.before_block = request.before_block;
   waits.tell = request.tell;
+  waits.notice = request.notice;
   const auto tell = [&](std::string_view words) {
     if (request.tell)
       request.tell("port " + std::string(request.name) + " is " + std::string(words));
