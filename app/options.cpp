@@ -32,7 +32,10 @@ Options (before FILE):
                          ISO-Cyrillic, PC-Cyrillic, ISO-Greek, ISO-Latin-5,
                          PC-Turkish)
   -o OPTIONS             lp's job options: a word holding "=", or landscape or
-                         portrait, several separated by blanks
+                         portrait, several separated by blanks; any other
+                         word is an output file, as with --output
+      --output FILE      write to FILE, created or replaced whatever it holds
+                         (never the text file); - is standard output
       --preview          show the pages FILE gives, in a pager (PgUp, PgDn,
                          Home, End, arrows; q leaves), nothing printed; without
                          a terminal, the pages as text and a summary line
@@ -54,7 +57,9 @@ Ports (PORT, or the menu's Printer Port field):
                       contimeout=SECONDS and waiteof=false are honoured
   cups:[QUEUE]        a CUPS queue (the default destination without QUEUE)
   ipp://... ipps://...  an IPP printer
-  anything else       a file or device path
+  -                   standard output
+  anything else       a file or device path; an existing file is written
+                      only when it is empty or holds a print stream
 
 Configuration, later ones winning: the built-in defaults, /etc/tolvern.conf,
 $XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then

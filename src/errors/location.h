@@ -6,10 +6,9 @@ namespace tolvern {
 // operation that can fail. The number is shown in the general message
 // ("ERROR # n AT location") and on the standard-error line.
 enum class Location : int {
-  // Settings menu: a key wait flushes the printer port of an earlier attempt.
+  // Settings menu: a key wait (no port is open there).
   MenuFieldKey = 200,
   // Job start.
-  ClosePort = 300,
   OpenPort = 310,
   WriteReset = 320,
   OpenTextFile = 330,
