@@ -1,6 +1,8 @@
-// tolvern-setup: shows and rewrites the configuration records of a tolvern
-// binary (its soft-font directory and default port).
+// tolvern-setup: writes tolvern's configuration file, or shows and rewrites
+// the configuration records of a tolvern binary (its soft-font directory and
+// default port).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -16,18 +18,6 @@
 namespace {
 
 using namespace tolvern::setup;
-
-constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
-
-std::string binary_to_change(const SetupOptions& options) {
-  if (options.binary) return *options.binary;
-  const char* path = std::getenv("PATH");
-  if (auto found =
-          installed_tolvern(own_directory(), path != nullptr ? path : kDefaultSearchPath)) {
-    return *found;
-  }
-  throw Refused("no tolvern found next to tolvern-setup or on PATH; name the binary to change");
-}
 
 // Refused before the binary is read, so a bad value is reported as such
 // whatever the binary is.
@@ -53,21 +43,38 @@ RecordPlaces records_of(std::string_view image, const std::string& binary) {
   }
 }
 
-int run(const SetupOptions& options) {
+int change_binary(const SetupOptions& options, const std::string& binary) {
   // The records hold a name's bytes exactly as they were given.
-  const RecordChanges& changes = options.changes;
+  const RecordChanges changes = record_changes(options);
   check_values(changes);
-  const std::string binary = binary_to_change(options);
+  // Held from the reading to the rename: a second run reads what this one wrote.
+  const DirectoryLock lock(directory_of(resolved_path(binary)));
   std::string image = read_binary(binary);
   const RecordPlaces places = records_of(image, binary);
   if (changes.font_path || changes.port) {
     std::string changed = with_changes(image, changes);
     if (changed != image) replace_binary(binary, changed);
     image = std::move(changed);
-    warn_unless_directory(options.changes.font_path);
+    warn_unless_directory(changes.font_path);
   }
   if (options.show) std::cout << show_text(read_areas(image, places), tolvern::locale_is_utf8());
   return 0;
+}
+
+int change_config_file(const SetupOptions& options) {
+  const std::string file = config_file_to_write(tolvern::process_environment(), ::geteuid() == 0);
+  if (!options.values.empty()) {
+    write_config_values(file, options.values);
+    for (const auto& [key, value] : options.values) {
+      if (key == "font-path") warn_unless_directory(value);
+    }
+  }
+  if (options.show) std::cout << show_config_file(file);
+  return 0;
+}
+
+int run(const SetupOptions& options) {
+  return options.binary ? change_binary(options, *options.binary) : change_config_file(options);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "setup_options.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "core/configuration.h"
 
 namespace tolvern::setup {
 namespace {
@@ -16,73 +19,130 @@ Option split_option(std::string_view word) {
   return {word.substr(0, equals), word.substr(equals + 1)};
 }
 
-bool is_option(std::string_view word) {
-  return word.size() > 1 && word[0] == '-';
+// "--paper" names the key "paper".
+std::optional<std::string> key_of(std::string_view option) {
+  if (!option.starts_with("--")) return std::nullopt;
+  const std::string_view key = option.substr(2);
+  const std::vector<std::string_view> keys = config_key_names();
+  if (std::ranges::find(keys, key) == keys.end()) return std::nullopt;
+  return std::string(key);
+}
+
+// The value as tolvern will read it from the file; the binary's records have
+// rules of their own (record_editor.h).
+std::optional<std::string> check_value(const std::string& key, const std::string& value) {
+  Configuration scratch;
+  if (auto error = apply_config_value(scratch, key, value)) return "--" + key + ": " + *error;
+  return std::nullopt;
+}
+
+bool is_record(const std::string& key) {
+  return key == "port" || key == "font-path";
 }
 
 }  // namespace
 
 SetupOptions parse_setup_options(std::span<const std::string> words) {
   SetupOptions options;
-  bool options_ended = false;
   const auto fail = [&](std::string message) {
     options.usage_error = std::move(message);
     return options;
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (!options_ended && word == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (options_ended || !is_option(word)) {
-      if (options.binary) return fail("only one BINARY can be named");
-      options.binary = word;
-      continue;
-    }
     const Option option = split_option(word);
-    if (option.name == "--font-path" || option.name == "--port") {
-      std::string value;
-      if (option.attached) {
-        value = *option.attached;
-      } else if (i + 1 < words.size()) {
-        value = words[++i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (option.attached) return std::string(*option.attached);
+      if (i + 1 < words.size()) return words[++i];
+      return std::nullopt;
+    };
+    const std::optional<std::string> key = key_of(option.name);
+    if (key || option.name == "--binary") {
+      const std::optional<std::string> given = value();
+      if (!given) return fail("option '" + std::string(option.name) + "' needs a value");
+      if (!key) {
+        options.binary = *given;
       } else {
-        return fail("option '" + std::string(option.name) + "' needs a value");
+        options.values.emplace_back(*key, *given);
       }
-      (option.name == "--port" ? options.changes.port : options.changes.font_path) = value;
       continue;
     }
     bool* flag = option.name == "--show"                          ? &options.show
                  : option.name == "--help" || option.name == "-h" ? &options.help
                  : option.name == "--version"                     ? &options.version
                                                                   : nullptr;
-    if (flag == nullptr) return fail("unknown option '" + word + "'");
+    if (flag == nullptr) {
+      if (!word.starts_with("-")) {
+        return fail("'" + word + "' is no option (name a binary with --binary FILE)");
+      }
+      return fail("unknown option '" + word + "'");
+    }
     if (option.attached) return fail("option '" + std::string(option.name) + "' takes no value");
     *flag = true;
   }
-  if (!options.changes.font_path && !options.changes.port) options.show = true;
+  for (const auto& [key, given] : options.values) {
+    if (options.binary && !is_record(key)) {
+      return fail("--" + key +
+                  " is no record of the binary: with --binary only --port and "
+                  "--font-path");
+    }
+    // The records take their own checks (their widths); the file's values these.
+    if (!options.binary) {
+      if (auto error = check_value(key, given)) return fail(*error);
+    }
+  }
+  if (options.values.empty()) options.show = true;
   return options;
 }
 
+RecordChanges record_changes(const SetupOptions& options) {
+  RecordChanges changes;
+  for (const auto& [key, value] : options.values) {
+    (key == "port" ? changes.port : changes.font_path) = value;
+  }
+  return changes;
+}
+
 std::string setup_help_text() {
-  return R"(Usage: tolvern-setup [--font-path DIR] [--port NAME] [--show] [BINARY]
-Show or change the two settings built into the tolvern program: the soft-font
-directory and the default printer port. BINARY is the tolvern program to
-change; without it, the tolvern next to tolvern-setup, else the one on PATH.
+  return R"(Usage: tolvern-setup [--KEY VALUE]... [--show]
+       tolvern-setup --binary FILE [--font-path DIR] [--port NAME] [--show]
+Set the defaults of tolvern. Without --binary, the values are written to the
+configuration file: /etc/tolvern.conf when run as root, else the user's
+$XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf); its
+other lines stay as they are.
+
+Keys (the same values as tolvern's options):
+  --port NAME        the printer port when none is named
+  --font-path DIR    the directory of the soft fonts ("" for the current one)
+  --copies N         1 to 999
+  --orientation O    portrait, landscape
+  --paper NAME       letter, legal, executive, a4, monarch, com10, dl, c5, or
+                     a code 1, 2, 3, 26, 80, 81, 90, 91
+  --lpi N            6, 8
+  --tray T           current, upper, manual, envelope, or 0 to 3
+  --sides S          one-sided, two-sided-long-edge, two-sided-short-edge
 
 Options:
-  --font-path DIR  directory of the soft fonts ("" for the current directory);
-                   a closing "/" is added; at most 63 characters, no blank
-  --port NAME      default printer port, at most 5 characters (LPT1:, COM2:,
-                   NUL, or a short file name)
-  --show           show both settings (the default when nothing is changed)
-  --help           show this help
-  --version        show the version
-  --               end of options
+  --binary FILE      rewrite the two records built into the tolvern program
+                     FILE instead: --font-path (at most 63 characters, no
+                     blank; a closing "/" is added) and --port (at most 5
+                     characters, such as LPT1:, COM2:, NUL)
+  --show             show the file's lines, or the binary's records (the
+                     default when nothing is changed)
+  --help             show this help
+  --version          show the version
 
-The binary is replaced as a whole (a new file renamed over it), keeping its
-mode and owner, so it is never left half written.
+A file is replaced as a whole (a new file, checked to be the one written,
+renamed over it), under a lock, so two runs never lose a change and a run
+that is stopped leaves neither a half-written file nor a temporary one.
+
+Environment:
+  XDG_CONFIG_HOME    where the user's configuration file is
+  HOME               ~/.config when XDG_CONFIG_HOME is not set
+  TOLVERN_SYSTEM_CONFIG  a file in place of /etc/tolvern.conf
+  LANG, LC_ALL       UTF-8 command-line words
+  tolvern itself also reads TOLVERN_PORT, LPDEST, PRINTER, CUPS_SERVER and
+  TERM (see tolvern --help).
 
 Exit status: 0 done, 1 refused or failed, 2 bad command line.
 )";

@@ -85,6 +85,13 @@ const ConfigKey* find_config_key(std::string_view name) {
   return own == kOwnKeys.end() ? nullptr : &*own;
 }
 
+std::vector<std::string_view> config_key_names() {
+  std::vector<std::string_view> names;
+  for (const ConfigKey& key : kOwnKeys) names.push_back(key.name);
+  for (const SettingRule& rule : job_setting_rules()) names.push_back(rule.name);
+  return names;
+}
+
 std::optional<std::string> apply_config_value(Configuration& configuration, std::string_view name,
                                               std::string_view value) {
   const auto refused = [&](std::string_view takes) {

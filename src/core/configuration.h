@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/job_settings.h"
 
@@ -26,6 +27,9 @@ struct ConfigKey {
 
 // The key of that name, or nullptr.
 const ConfigKey* find_config_key(std::string_view name);
+
+// Every key a file may hold: port, font-path and the job settings.
+std::vector<std::string_view> config_key_names();
 
 // "key 'NAME'": the error text when `value` is refused, nothing when set.
 std::optional<std::string> apply_config_value(Configuration& configuration, std::string_view name,

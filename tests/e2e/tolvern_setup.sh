@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# tolvern-setup on a copy of the real binary: the values it writes are the
-# ones the program then uses (its default port and its soft-font directory),
-# values that do not fit leave the binary as it was, and a binary that is no
-# tolvern is refused.
+# tolvern-setup on a copy of the real binary (--binary): the values it writes
+# are the ones the program then uses (its default port and its soft-font
+# directory), values that do not fit leave the binary as it was, and a binary
+# that is no tolvern is refused. Without --binary it writes the configuration
+# file, which tolvern then reads; runs at the same time lose no change, and a
+# run that is killed leaves no temporary file.
 source "$(dirname "$0")/lib.sh"
 
 # The tool: TOLVERN_SETUP, else where the build tree or an installation puts
@@ -30,7 +32,7 @@ expect_setup_status() {
 
 expect_show() {
   printf 'font path: %s\nport: "%s"\n' "$1" "$2" >"$WORK/want.show"
-  setup --show "$COPY"
+  setup --show --binary "$COPY"
   expect_setup_status 0 "--show"
   diff -u "$WORK/want.show" "$WORK/setup.out" >&2 || fail "--show differs"
 }
@@ -43,7 +45,7 @@ chmod 0751 "$COPY"
 expect_show "(empty: fonts are looked up in the current directory)" "LPT1:"
 
 # Changing both; the copy still runs and keeps its mode.
-setup --font-path /usr/share/tolvern/fonts/ --port COM2: "$COPY"
+setup --font-path /usr/share/tolvern/fonts/ --port COM2: --binary "$COPY"
 expect_setup_status 0 "--font-path /usr/share/tolvern/fonts/ --port COM2:"
 expect_show /usr/share/tolvern/fonts/ COM2:
 [ "$("$COPY" --version)" = "$("$TOLVERN" --version)" ] || fail "the changed copy does not run"
@@ -65,12 +67,12 @@ refusals=(
 for row in "${refusals[@]}"; do
   IFS='|' read -r status words message <<<"$row"
   # shellcheck disable=SC2086 # the words are split on purpose
-  setup $words "$COPY"
+  setup $words --binary "$COPY"
   expect_setup_status "$status" "$words"
   grep -q -- "$message" "$WORK/setup.err" || fail "$words: message $(cat "$WORK/setup.err")"
   cmp "$WORK/before" "$COPY" || fail "$words changed the binary"
 done
-setup --font-path "/my fonts/" "$COPY"
+setup --font-path "/my fonts/" --binary "$COPY"
 expect_setup_status 1 "--font-path '/my fonts/'"
 grep -q "blank" "$WORK/setup.err" || fail "a blank in the path: $(cat "$WORK/setup.err")"
 cmp "$WORK/before" "$COPY" || fail "a path with a blank changed the binary"
@@ -80,7 +82,7 @@ cmp "$WORK/before" "$COPY" || fail "a path with a blank changed the binary"
 # A binary that is not tolvern: the tool itself holds the marker words, but
 # no records.
 cp "$SETUP" "$WORK/other"
-setup --port LPT2 "$WORK/other"
+setup --port LPT2 --binary "$WORK/other"
 expect_setup_status 1 "on a binary that is not tolvern"
 grep -q "no font path record" "$WORK/setup.err" || fail "not tolvern: $(cat "$WORK/setup.err")"
 cmp "$SETUP" "$WORK/other" || fail "the other binary was changed"
@@ -91,7 +93,7 @@ SETUP_SEQUENCE='\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10H'
 # here a file in the current directory.
 mkdir "$WORK/job"
 printf 'first line\nsecond line\n' >"$WORK/job/letter.txt"
-setup --port o.pcl "$COPY"
+setup --port o.pcl --binary "$COPY"
 expect_setup_status 0 "--port o.pcl"
 (cd "$WORK/job" && "$COPY" --batch letter.txt) || fail "printing on the default port failed"
 printf "${SETUP_SEQUENCE}first line\r\nsecond line\r\n\f\r\n" >"$WORK/want.pcl"
@@ -109,7 +111,7 @@ fi
 # Every byte value, so nothing of the font may be changed on the way.
 for byte in $(seq 0 255); do printf "\\$(printf %03o "$byte")"; done >"$FONTS/F1.SFP"
 printf '\\LOAD\\\r\nF1.SFP\r\n\\END\\\r\n\\F1Hello\r\n' >"$WORK/job/fonts.txt"
-setup --font-path "$FONTS" "$COPY"
+setup --font-path "$FONTS" --binary "$COPY"
 expect_setup_status 0 "--font-path $FONTS"
 expect_show "$FONTS/" o.pcl
 rm -f "$WORK/job/o.pcl"
@@ -124,24 +126,69 @@ cmp "$WORK/want.pcl" "$WORK/job/o.pcl" || fail "the job with a soft font differs
 
 # With the record emptied again the font is looked for in the current
 # directory, where it is not.
-setup --font-path= "$COPY"
+setup --font-path= --binary "$COPY"
 expect_setup_status 0 "--font-path="
 (cd "$WORK/job" && "$COPY" --batch fonts.txt 2>"$WORK/fonts.err") || true
 grep -q "CAN'T FIND F1.SFP" "$WORK/fonts.err" || fail "the emptied font path still finds the font"
 
-# Without BINARY: the tolvern beside the tool, else the one on PATH.
-mkdir "$WORK/bin" "$WORK/path"
-cp "$TOLVERN" "$WORK/bin/tolvern"
-cp "$SETUP" "$WORK/bin/tolvern-setup"
-"$WORK/bin/tolvern-setup" --port LPT2 >/dev/null || fail "the tool beside tolvern failed"
-SETUP="$WORK/bin/tolvern-setup" COPY="$WORK/bin/tolvern" expect_show \
-  "(empty: fonts are looked up in the current directory)" "LPT2 "
-# The tool in a directory of its own, so only PATH can lead it to tolvern.
-mkdir "$WORK/tool"
-cp "$TOLVERN" "$WORK/path/tolvern"
-cp "$SETUP" "$WORK/tool/tolvern-setup"
-PATH="$WORK/path:$PATH" "$WORK/tool/tolvern-setup" --port NUL >/dev/null ||
-  fail "the tool with tolvern on PATH failed"
-SETUP="$WORK/tool/tolvern-setup" COPY="$WORK/path/tolvern" expect_show \
-  "(empty: fonts are looked up in the current directory)" "NUL  "
+# Two runs at the same time on the binary: both changes are kept.
+for round in 1 2 3 4 5; do
+  "$SETUP" --binary "$COPY" --port "P$round" >/dev/null &
+  first=$!
+  "$SETUP" --binary "$COPY" --font-path "/f$round/" >/dev/null &
+  second=$!
+  wait "$first" && wait "$second" || fail "a run at the same time failed"
+  expect_show "/f$round/" "P$round   "
+done
+
+# Killed while it writes: the binary is the old one or the new one, whole,
+# and no temporary file is left beside it.
+for round in $(seq 1 40); do
+  "$SETUP" --binary "$COPY" --port "K$((round % 10))" >/dev/null 2>&1 &
+  victim=$!
+  sleep "0.0$((round % 7))$((round % 10))"
+  kill -TERM "$victim" 2>/dev/null || true
+  wait "$victim" 2>/dev/null || true
+done
+[ "$(find "$WORK" -maxdepth 1 -name '.COPY.*' | wc -l)" = 0 ] || fail "a killed run left a temporary file"
+"$COPY" --version >/dev/null || fail "a killed run broke the binary"
+
+# Without --binary: the configuration file (the system's as root, else the
+# user's), which the program reads; its other lines stay.
+if [ "$(id -u)" = 0 ]; then CONF=$TOLVERN_SYSTEM_CONFIG; else CONF=$XDG_CONFIG_HOME/tolvern/tolvern.conf; fi
+mkdir -p "$(dirname "$CONF")"
+printf '# kept
+' >"$CONF"
+setup --port conf.pcl --paper a4 --lpi 8
+expect_setup_status 0 "--port conf.pcl --paper a4 --lpi 8"
+printf '# kept
+port = conf.pcl
+paper = a4
+lpi = 8
+' | diff -u - "$CONF" >&2 || fail "the file written differs"
+(cd "$WORK/job" && "$TOLVERN" --batch letter.txt) || fail "printing with the configuration failed"
+printf '\033*c0F\033E\033&l26a0o6c93p0h1X\033(s12H\033&k10Hfirst line\r\nsecond line\r\n\f\r\n' >"$WORK/want.pcl"
+cmp "$WORK/want.pcl" "$WORK/job/conf.pcl" || fail "the job with the configuration file differs"
+setup --show
+grep -qxF "configuration file: $CONF" "$WORK/setup.out" || fail "--show: $(cat "$WORK/setup.out")"
+setup --paper b5
+expect_setup_status 2 "--paper b5"
+grep -q "invalid value 'b5' for 'paper'" "$WORK/setup.err" || fail "--paper b5: $(cat "$WORK/setup.err")"
+
+# Runs at the same time on the file, each with a key of its own: every key is
+# there at the end.
+: >"$CONF"
+keys=("port=p.pcl" "copies=3" "orientation=landscape" "paper=legal" "lpi=6" "tray=upper"
+  "sides=one-sided" "font-path=/fonts/")
+pids=()
+for key in "${keys[@]}"; do
+  "$SETUP" "--$key" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "a run at the same time failed"; done
+for key in "${keys[@]}"; do
+  grep -qxF "${key%%=*} = ${key#*=}" "$CONF" || fail "the change $key was lost: $(cat "$CONF")"
+done
+[ "$(find "$(dirname "$CONF")" -maxdepth 1 -name '.tolvern.conf.*' | wc -l)" = 0 ] ||
+  fail "a temporary file was left beside the configuration file"
 echo PASS

@@ -136,41 +136,5 @@ TEST(ReadBinary, RefusesWhatIsNoFile) {
   EXPECT_THAT(refusal([&] { read_binary(dir.path()); }), HasSubstr("not a regular file"));
 }
 
-class InstalledTolvern : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* sub : {"tool", "a", "b", "c"}) {
-      ASSERT_EQ(::mkdir((dir_ / sub).c_str(), 0755), 0);
-    }
-    ASSERT_EQ(::chmod(dir_.write_file("a/tolvern", "not executable").c_str(), 0644), 0);
-    ASSERT_EQ(::mkdir((dir_ / "b/tolvern").c_str(), 0755), 0);  // a directory
-    executable("c/tolvern");
-  }
-  std::string executable(std::string_view name) {
-    const std::string path = dir_.write_file(name, "#!/bin/sh\n");
-    EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
-    return path;
-  }
-  TempDir dir_;
-};
-
-TEST_F(InstalledTolvern, TakesTheFirstExecutableOnTheSearchPath) {
-  EXPECT_EQ(installed_tolvern(dir_ / "tool", dir_ / "missing:" + dir_ / "a:" + dir_ / "b:" +
-                                                 dir_ / "c:" + dir_ / "tool"),
-            dir_ / "c/tolvern");
-  EXPECT_EQ(installed_tolvern(dir_ / "tool", dir_ / "a:" + dir_ / "b"), std::nullopt);
-  EXPECT_EQ(installed_tolvern("", dir_ / "c"), dir_ / "c/tolvern");
-}
-
-TEST_F(InstalledTolvern, PrefersTheOneBesideTheTool) {
-  const std::string beside = executable("tool/tolvern");
-  EXPECT_EQ(installed_tolvern(dir_ / "tool", dir_ / "c"), beside);
-}
-
-TEST(OwnDirectory, IsWhereTheRunningProgramLies) {
-  EXPECT_TRUE(std::filesystem::exists(
-      own_directory() + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string()));
-}
-
 }  // namespace
 }  // namespace tolvern::setup

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "support/case_names.h"
 
 namespace tolvern::setup {
@@ -15,8 +16,7 @@ using Text = std::optional<std::string>;
 
 struct OptionsCase {
   Words words;
-  Text font_path;
-  Text port;
+  ConfigValues values;
   bool show;
   Text binary;
 };
@@ -26,8 +26,7 @@ class ParseSetupOptions : public ::testing::TestWithParam<OptionsCase> {};
 TEST_P(ParseSetupOptions, TakesTheValuesAndTheBinary) {
   const SetupOptions options = parse_setup_options(GetParam().words);
   ASSERT_EQ(options.usage_error, std::nullopt);
-  EXPECT_EQ(options.changes.font_path, GetParam().font_path);
-  EXPECT_EQ(options.changes.port, GetParam().port);
+  EXPECT_EQ(options.values, GetParam().values);
   EXPECT_EQ(options.show, GetParam().show);
   EXPECT_EQ(options.binary, GetParam().binary);
   EXPECT_FALSE(options.help);
@@ -38,21 +37,36 @@ INSTANTIATE_TEST_SUITE_P(
     Words, ParseSetupOptions,
     ::testing::Values(
         // Nothing to change: show the values.
-        OptionsCase{{}, {}, {}, true, {}},
-        OptionsCase{{"bin/tolvern"}, {}, {}, true, "bin/tolvern"},
-        OptionsCase{
-            {"--font-path", "/f/", "--port", "COM2:", "COPY"}, "/f/", "COM2:", false, "COPY"},
-        OptionsCase{{"--font-path=/f/", "--port=LPT2"}, "/f/", "LPT2", false, {}},
-        OptionsCase{{"--port", "LPT2", "--show"}, {}, "LPT2", true, {}},
-        // Options after the binary, and the empty font path.
-        OptionsCase{{"COPY", "--font-path", ""}, "", {}, false, "COPY"},
-        OptionsCase{{"--font-path="}, "", {}, false, {}},
+        OptionsCase{{}, {}, true, {}},
+        OptionsCase{{"--binary", "bin/tolvern"}, {}, true, "bin/tolvern"},
+        OptionsCase{{"--font-path", "/f/", "--port", "COM2:", "--binary", "COPY"},
+                    {{"font-path", "/f/"}, {"port", "COM2:"}},
+                    false,
+                    "COPY"},
+        OptionsCase{{"--font-path=/f/", "--port=LPT2"},
+                    {{"font-path", "/f/"}, {"port", "LPT2"}},
+                    false,
+                    {}},
+        OptionsCase{{"--port", "LPT2", "--show"}, {{"port", "LPT2"}}, true, {}},
+        // Every key of the configuration file.
+        OptionsCase{{"--copies", "2", "--orientation", "landscape", "--paper=A4", "--lpi", "8",
+                     "--tray", "manual", "--sides", "one-sided"},
+                    {{"copies", "2"},
+                     {"orientation", "landscape"},
+                     {"paper", "A4"},
+                     {"lpi", "8"},
+                     {"tray", "manual"},
+                     {"sides", "one-sided"}},
+                    false,
+                    {}},
+        // The empty font path, for the binary and for the file.
+        OptionsCase{{"--binary=COPY", "--font-path", ""}, {{"font-path", ""}}, false, "COPY"},
+        OptionsCase{{"--font-path="}, {{"font-path", ""}}, false, {}},
         // A value that looks like an option is still the value.
-        OptionsCase{{"--port", "--x"}, {}, "--x", false, {}},
-        // The last of a repeated option counts.
-        OptionsCase{{"--port", "LPT2", "--port", "LPT3"}, {}, "LPT3", false, {}},
-        OptionsCase{{"--", "--show"}, {}, {}, true, "--show"},
-        OptionsCase{{"-"}, {}, {}, true, "-"}),
+        OptionsCase{{"--port", "--x"}, {{"port", "--x"}}, false, {}},
+        // Repeated: both kept in order, the last one wins when written.
+        OptionsCase{
+            {"--port", "LPT2", "--port", "LPT3"}, {{"port", "LPT2"}, {"port", "LPT3"}}, false, {}}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
     });
@@ -70,13 +84,21 @@ TEST_P(SetupUsageErrors, AreReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, SetupUsageErrors,
-    ::testing::Values(UsageCase{{"--fontpath", "/f/"}, "unknown option '--fontpath'"},
-                      UsageCase{{"-x"}, "unknown option '-x'"},
-                      UsageCase{{"--port"}, "option '--port' needs a value"},
-                      UsageCase{{"COPY", "--font-path"}, "option '--font-path' needs a value"},
-                      UsageCase{{"--show=yes"}, "option '--show' takes no value"},
-                      UsageCase{{"a", "b"}, "only one BINARY can be named"},
-                      UsageCase{{"a", "--", "b"}, "only one BINARY can be named"}),
+    ::testing::Values(
+        UsageCase{{"--fontpath", "/f/"}, "unknown option '--fontpath'"},
+        UsageCase{{"-x"}, "unknown option '-x'"},
+        UsageCase{{"--port"}, "option '--port' needs a value"},
+        UsageCase{{"--binary"}, "option '--binary' needs a value"},
+        UsageCase{{"--binary", "COPY", "--font-path"}, "option '--font-path' needs a value"},
+        UsageCase{{"--show=yes"}, "option '--show' takes no value"},
+        UsageCase{{"COPY"}, "'COPY' is no option (name a binary with --binary FILE)"},
+        UsageCase{{"--paper", "b5"},
+                  "--paper: invalid value 'b5' for 'paper' (it takes letter, legal, executive, a4, "
+                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        UsageCase{{"--lpi", "7"}, "--lpi: invalid value '7' for 'lpi' (it takes 6, 8)"},
+        UsageCase{{"--port="}, "--port: invalid value '' for 'port' (it takes a port name)"},
+        UsageCase{{"--binary", "COPY", "--paper", "a4"},
+                  "--paper is no record of the binary: with --binary only --port and --font-path"}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
     });
@@ -86,6 +108,13 @@ TEST(SetupOptionsFlags, HelpAndVersion) {
   EXPECT_TRUE(parse_setup_options(Words{"-h"}).help);
   EXPECT_TRUE(parse_setup_options(Words{"--version"}).version);
   EXPECT_FALSE(parse_setup_options(Words{"--show"}).help);
+}
+
+TEST(SetupOptionsRecords, TheLastValueOfARecordCounts) {
+  const Words words = {"--binary", "COPY", "--port", "LPT2", "--font-path", "/f/", "--port", "NUL"};
+  const RecordChanges changes = record_changes(parse_setup_options(words));
+  EXPECT_EQ(changes.port, "NUL");
+  EXPECT_EQ(changes.font_path, "/f/");
 }
 
 }  // namespace
