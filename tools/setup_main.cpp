@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -47,6 +49,10 @@ int change_binary(const SetupOptions& options, const std::string& binary) {
   // The records hold a name's bytes exactly as they were given.
   const RecordChanges changes = record_changes(options);
   check_values(changes);
+  struct stat info {};
+  if (::stat(binary.c_str(), &info) != 0) {
+    throw Refused("cannot read " + binary + ": " + std::strerror(errno));
+  }
   // Held from the reading to the rename: a second run reads what this one wrote.
   const DirectoryLock lock(directory_of(resolved_path(binary)));
   std::string image = read_binary(binary);

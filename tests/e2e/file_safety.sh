@@ -125,7 +125,7 @@ expect 2 "tolvern: --output and PORT both name where to print; give one of them"
 run $'--x\e]0;PWN\a'
 expect 2 "tolvern: unknown option '--x\\x1B]0;PWN\\x07'" "Try 'tolvern --help'."
 status=0
-"$TOLVERN_SETUP" --show $'no\e[2Jfile' >stdout.txt 2>stderr.txt || status=$?
+"$TOLVERN_SETUP" --show --binary $'no\e[2Jfile' >stdout.txt 2>stderr.txt || status=$?
 expect 1 "tolvern-setup: cannot read no\\x1B[2Jfile: No such file or directory"
 
 # 9. A failure on the port names the port; the system's words follow.
