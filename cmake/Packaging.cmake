@@ -101,12 +101,11 @@ if(DPKG_SHLIBDEPS_PROGRAM)
 else()
   message(STATUS "dpkg-shlibdeps not found: the package dependencies are named by hand")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6, libinih1")
+  if(TOLVERN_HAVE_CUPS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libcups2")
+  endif()
 endif()
-# libcups is loaded only when a print-queue port is used, so no tool sees it
-# as a dependency: it is recommended, and without it cups: and ipp:// names
-# are refused.
-if(TOLVERN_HAVE_CUPS)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2")
-endif()
+# tolvern loads libcups only when a print-queue port is used, but the CUPS
+# filter links it, so dpkg-shlibdeps names it among the dependencies.
 
 include(CPack)
