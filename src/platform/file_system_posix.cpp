@@ -115,6 +115,9 @@ bool SystemFileSystem::same_file(std::string_view port_name, std::string_view fi
 bool SystemFileSystem::is_port(const PortRequest& port, const ByteSource& source) const {
   const auto port_info = port_status(port);
   const auto file = source.identity();
+  // Writing to a terminal or another device takes nothing from what is read
+  // from it (text typed at the terminal that shows the output).
+  if (port_info && S_ISCHR(port_info->st_mode)) return false;
   return port_info && file &&
          *file == FileIdentity{static_cast<std::uint64_t>(port_info->st_dev),
                                static_cast<std::uint64_t>(port_info->st_ino)};

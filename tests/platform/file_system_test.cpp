@@ -222,6 +222,11 @@ TEST_F(Files, StandardOutputIsComparedWithTheOpenedFile) {
   EXPECT_FALSE(files_.is_port(PortRequest{"-", "job", {}}, *files_.open_read(dir_ / "other.txt")));
 }
 
+TEST_F(Files, ADeviceReadAndWrittenIsNoTextFileToProtect) {
+  const auto source = files_.open_read("/dev/null");
+  EXPECT_FALSE(files_.is_port(PortRequest{"/dev/null", "job", {}}, *source));
+}
+
 // What is gathered for the printer goes out before a read that would wait
 // for a slow writer, and only then.
 TEST(TextSource, HandsOverGatheredBytesBeforeAReadThatWouldWait) {
