@@ -29,6 +29,23 @@ expect_shell_screen_back
 printf '\033*c0F\033E\033&l2a0o8c66p0h1X\033(s12H\033&k10Hhello printer\r\n\f\r\n' >want.pcl
 cmp want.pcl keep.pcl || fail "the typed file did not print to the port"
 
+# A wildcard typed in the file field that matches the port: it opens no
+# file, and the port, the text file itself, keeps every byte.
+letter_sum=$(md5sum <letter.txt)
+run_in_terminal "$TOLVERN"
+wait_for_text "Printer Initialization Menu"
+for _ in 1 2 3 4 5; do send_keys Enter; done
+send_text 'lette?.txt'
+send_keys Enter
+wait_for_text "Printer Port:LPT1:"
+send_text letter.txt
+send_keys Enter
+expect_status 1
+expect_shell_screen_back
+capture | grep -qF "tolvern: lette?.txt NOT FOUND (error 53, file not found, at 330)" ||
+  fail "the wildcard's failure is not on the shell's screen"
+[ "$(md5sum <letter.txt)" = "$letter_sum" ] || fail "the wildcard let the port empty the text file"
+
 # A text file named as the port by mistake is left as it is; the words stay
 # on the shell's screen (joined where the terminal wrapped them).
 printf 'b is text\n' >b.txt

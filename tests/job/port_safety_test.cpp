@@ -6,6 +6,8 @@
 #include <clocale>
 
 #include "base/status_numbers.h"
+#include "platform/file_system_posix.h"
+#include "platform/temp_dir.h"
 #include "support/program_harness.h"
 #include "support/screen_text.h"
 
@@ -32,6 +34,38 @@ TEST(PortSafety, OutputThatIsTheTextFileIsRefused) {
   EXPECT_EQ(h.run({"--output", "in.txt", "in.txt"}), exit_status::kRunError);
   EXPECT_EQ(h.ports.log->opens, 0);
   EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+}
+
+// The files of this machine, so a wildcard matches as it does for the user.
+using DiskHarness = BasicProgramHarness<FakeConsole, SystemFileSystem>;
+
+// "in.tx?" counts as existing (it matches in.txt) but opens no file: the
+// failure comes before the port, which is in.txt itself, is opened.
+TEST(PortSafety, AWildcardThatMatchesThePortOpensNothing) {
+  TempDir dir;
+  dir.write_file("in.txt", "keep me\n");
+  DiskHarness h;
+  EXPECT_EQ(h.run({dir / "in.tx?", dir / "in.txt"}), exit_status::kRunError);
+  EXPECT_EQ(h.ports.log->opens, 0);
+  ASSERT_FALSE(h.console.reports.empty());
+  EXPECT_EQ(h.console.reports[0],
+            "tolvern: " + (dir / "in.tx?") + " NOT FOUND (error 53, file not found, at 330)");
+  EXPECT_EQ(read_file(dir / "in.txt"), "keep me\n");
+}
+
+// A file whose name holds the wildcard itself opens; that is the file
+// compared with the port.
+TEST(PortSafety, TheFileAWildcardNameOpenedIsComparedWithThePort) {
+  TempDir dir;
+  dir.write_file("in.tx?", "literal\n");
+  dir.write_file("in.txt", "keep me\n");
+  DiskHarness h;
+  EXPECT_EQ(h.run({dir / "in.tx?", dir / "in.tx?"}), exit_status::kRunError);
+  EXPECT_EQ(h.ports.log->opens, 0);
+  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+  DiskHarness other;
+  EXPECT_EQ(other.run({dir / "in.tx?", dir / "in.txt"}), exit_status::kPrinted);
+  EXPECT_EQ(other.ports.log->names, std::vector<std::string>{dir / "in.txt"});
 }
 
 class NotAPrintFile : public ::testing::TestWithParam<bool> {};
