@@ -135,6 +135,45 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"DashOutput", {"--output", "-", "in.txt"}, "-", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Text that comes in two parts, as from a pipe whose writer pauses between
+// them: the source waits before the second part.
+class PausingFileSystem : public MemoryFileSystem {
+ public:
+  std::unique_ptr<ByteSource> open_read(std::string_view) override {
+    return std::make_unique<PausingSource>();
+  }
+
+ private:
+  class PausingSource : public ByteSource {
+   public:
+    std::size_t read(std::span<char> buffer) override {
+      const std::string_view parts[] = {"first\n", "second\n"};
+      if (part_ == 2) return 0;
+      if (part_ == 1 && before_wait_) before_wait_();
+      const std::string_view part = parts[part_++];
+      part.copy(buffer.data(), part.size());
+      return part.size();
+    }
+    void set_before_wait(std::function<void()> action) override {
+      before_wait_ = std::move(action);
+    }
+
+   private:
+    int part_ = 0;
+    std::function<void()> before_wait_;
+  };
+};
+
+// While the text waits, the printer has everything up to the last line read.
+TEST(SlowText, ThePrinterHasTheFirstLineBeforeTheTextWaits) {
+  BasicProgramHarness<FakeConsole, PausingFileSystem> h;
+  EXPECT_EQ(h.run({"-", "out.pcl"}), exit_status::kPrinted);
+  const std::size_t after_first_line = kDefaultJobStart.size() + std::string("first\r\n").size();
+  ASSERT_FALSE(h.ports.log->flushed_at.empty());
+  EXPECT_EQ(h.ports.log->flushed_at.front(), after_first_line);
+  EXPECT_EQ(h.printed(), kDefaultJobStart + "first\r\nsecond\r\n" + kEndOfJob);
+}
+
 // Runs a test in a UTF-8 locale (and back in the C locale after it).
 class InUtf8Locale : public ::testing::Test {
  protected:

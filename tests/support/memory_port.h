@@ -20,6 +20,7 @@ struct PrinterLog {
   int cancels = 0;
   std::vector<std::string> names;  // port names opened
   std::vector<bool> output_files;  // for each, whether it was named with --output
+  std::vector<std::size_t> flushed_at;  // the byte count at each flush
   // Fail the write that would take the total past this many bytes.
   std::optional<std::size_t> fail_after;
   int failure_number = 27;
@@ -36,7 +37,7 @@ class MemoryPort : public Port {
     }
     log_->bytes.append(bytes);
   }
-  void flush() override {}
+  void flush() override { log_->flushed_at.push_back(log_->bytes.size()); }
   void finish() override {
     ++log_->finishes;
     if (log_->fail_finish) throw SystemFailure{*log_->fail_finish, 0, ""};
