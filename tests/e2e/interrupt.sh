@@ -28,10 +28,11 @@ rm -f "$WORK/printer"
 hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]+"
-send_keys Escape
 # The program is held in a write and shows nothing new until the printer
-# reads: there is no screen to wait for, only time for the key to arrive.
-sleep 0.3
+# reads: the key is let through once it stands unread in the terminal.
+wait_for_full_printer
+send_keys Escape
+wait_for_unread_keys
 release_printer "$WORK/out.pcl"
 expect_status 3
 wait_printer

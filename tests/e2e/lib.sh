@@ -184,5 +184,43 @@ release_printer() {
   wait "$PRINTER_HOLDER" 2>/dev/null || true
 }
 
+# Bytes waiting to be read in a terminal or a pipe (FIONREAD, 0x541B on
+# Linux), opened without waiting for a writer and without becoming a
+# controlling terminal; the second number is the pipe's capacity
+# (F_GETPIPE_SZ, 1032), 0 for a terminal.
+queued_bytes() {
+  perl -e 'use Fcntl; sysopen(my $f, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or die "$ARGV[0]: $!\n";
+    my $n = pack("L", 0); ioctl($f, 0x541B, $n) or die "FIONREAD $ARGV[0]: $!\n";
+    my $size = fcntl($f, 1032, 0) || 0; print unpack("L", $n), " ", $size + 0, "\n"' "$1"
+}
+
+# Waits until the held printer's pipe is full: the program is then held in
+# its write and reads no key until the printer reads.
+wait_for_full_printer() {
+  local seconds=${1:-10} counts
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    counts=$(queued_bytes "$WORK/printer") || fail "cannot look into the printer's pipe"
+    # (A write of up to 4096 bytes goes in whole or not at all.)
+    [ "${counts% *}" -le $((${counts#* } - 4096)) ] || break
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the printer's pipe to fill ($counts)"
+    sleep 0.05
+  done
+}
+
+# Waits until the terminal holds keys that the program has not read yet:
+# sent keys reach the program through the terminal server a moment later.
+wait_for_unread_keys() {
+  local seconds=${1:-10} tty counts
+  tty=$(tmux_ display-message -p -t "$SESSION" '#{pane_tty}')
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    counts=$(queued_bytes "$tty") || fail "cannot look into the terminal $tty"
+    [ "${counts% *}" -eq 0 ] || break
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the keys to reach the terminal"
+    sleep 0.05
+  done
+}
+
 # Waits until the printer has read everything the program sent.
 wait_printer() { wait "$PRINTER_READER"; }
