@@ -154,7 +154,7 @@ expect_shell_screen_back() {
   tmux_ send-keys -t "$SESSION" -l "stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' > stty.txt"
   tmux_ send-keys -t "$SESSION" Enter
   local deadline=$((SECONDS + 5))
-  while [ "$(wc -l <"$WORK/stty.txt" 2>/dev/null || echo 0)" -lt 2 ]; do
+  while [ "$(wc -l 2>/dev/null <"$WORK/stty.txt" || echo 0)" -lt 2 ]; do
     [ $SECONDS -lt $deadline ] || fail "stty did not answer"
     sleep 0.1
   done

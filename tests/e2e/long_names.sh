@@ -31,7 +31,7 @@ for length in 62 255; do
   for _ in 1 2 3 4 5; do send_keys Enter; done
   send_text "$name"
   send_keys Enter
-  sleep 0.3
+  wait_for_cursor_row 20  # the port field has the cursor
   capture | without_file_line >"$WORK/before.txt"
   send_keys Enter  # the port: the job starts and finds no file
   wait_for_text "DOES NOT EXIST -- TRY AGAIN"
@@ -43,8 +43,12 @@ for length in 62 255; do
     [ $SECONDS -lt $deadline ] || fail "$length characters: the window did not close"
     sleep 0.05
   done
-  sleep 0.2
-  capture | without_file_line >"$WORK/after.txt"
+  # The rows under the window may still be being drawn back.
+  deadline=$((SECONDS + 5))
+  while capture | without_file_line >"$WORK/after.txt" &&
+    ! cmp -s "$WORK/before.txt" "$WORK/after.txt" && [ $SECONDS -lt $deadline ]; do
+    sleep 0.05
+  done
   diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 ||
     fail "$length characters: the screen after the window differs from the one before"
   send_keys C-c

@@ -18,7 +18,7 @@ wait_for_text "nothere.txt DOES NOT EXIST -- TRY AGAIN"
 send_keys Up
 wait_for_text "Number of Copies:1"
 send_keys Enter
-sleep 0.2
+wait_for_cursor_row 19  # back in the file field
 [ "$(md5sum <keep.pcl)" = "$kept_sum" ] || fail "the road back to the file field changed the port"
 send_text letter.txt
 send_keys Enter
