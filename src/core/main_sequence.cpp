@@ -18,6 +18,7 @@
 #include "menu/setup_sequence.h"
 #include "platform/error_numbers.h"
 #include "platform/system_names.h"
+#include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -33,16 +34,10 @@ void prepare_setup_sequence(Run& run) {
 
 // The window keeps its 68 columns: a long port name loses its start.
 std::string port_failure_text(const std::string& port, const RunError& error) {
-  constexpr std::size_t kRoom = 68;
-  std::string reason = ascii_upper(std::string(error_meaning(error.number)));
-  std::string lead = "CAN'T OPEN ";
-  std::string tail = " -- " + reason;
+  constexpr int kRoom = 68;
+  const std::string reason = ascii_upper(std::string(error_meaning(error.number)));
   // The window shows the name's cells, as every window does.
-  std::string name = ascii_upper(screen_cells(port));
-  const std::size_t room = kRoom - std::min(kRoom, lead.size() + tail.size());
-  if (name.size() > room)
-    name = "..." + name.substr(name.size() - (room - std::min<std::size_t>(room, 3)));
-  return lead + name + tail;
+  return fitted_message("CAN'T OPEN ", ascii_upper(screen_cells(port)), " -- " + reason, kRoom);
 }
 
 // A port the user typed that cannot be opened is theirs to put right: the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/system_names.h"
+#include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -44,7 +45,10 @@ void show_value(Run& run, int row, const std::string& value) {
 void show_menu(Run& run) {
   run.open_window(kMenuWindow);
   for (const MenuLine& line : kMenuLines) run.windows().window_print(line.row, 1, line.text);
-  run.windows().window_print(15, 1, "       Printer Port:" + screen_cells(run.default_port));
+  // A long default port is shortened so that it stays inside the frame.
+  run.windows().window_print(15, 1,
+                             fitted_message("       Printer Port:", screen_cells(run.default_port),
+                                            "", run.windows().interior_columns()));
 
   // The settings in force: the defaults, the configuration and the options.
   const JobSettings& settings = run.settings;

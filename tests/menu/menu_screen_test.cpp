@@ -43,6 +43,14 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
   EXPECT_EQ(run.window_count(), 1);
 }
 
+TEST_F(MenuFixture, ALongDefaultPortStaysInsideTheFrame) {
+  run.default_port = "socket://printer-on-the-third-floor.example.com:9100";
+  show_menu(run);
+  const std::string row = testing::row_text(windows.screen(), 20);
+  EXPECT_EQ(row.substr(13, 53), "       Printer Port:...e-third-floor.example.com:9100");
+  EXPECT_EQ(row[66], '\xB3');  // the frame is still there
+}
+
 TEST_F(MenuFixture, DefaultsAndTheDefaultPort) {
   run.default_port = "COM1:";
   show_menu(run);
