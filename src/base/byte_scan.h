@@ -54,18 +54,64 @@ unsigned block_mask(const char* bytes) {
 #endif
 }
 
+// append_positions_of<Byte>, telling besides whether the text holds a byte
+// above 127 or one of Also: one scan of a line finds where its codes start
+// and whether the symbol sets have anything to do with it.
+template <char Byte, char... Also>
+bool append_positions_noting_high_bytes(std::string_view text,
+                                        std::vector<std::size_t>& positions) {
+  const auto add = [&positions](std::size_t block, unsigned mask) {
+    for (; mask != 0; mask &= mask - 1) {
+      positions.push_back(block + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+  };
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= kScanBlock) {
+    __m128i high = _mm_setzero_si128();
+    const auto scan = [&](const char* bytes) {
+      const __m128i block = detail::load_block(bytes);
+      high = _mm_or_si128(high, _mm_or_si128(block, detail::equal_to_any<Also...>(block)));
+      return static_cast<unsigned>(_mm_movemask_epi8(detail::equal_to_any<Byte>(block)));
+    };
+    std::size_t block = 0;
+    for (; block + kScanBlock <= size; block += kScanBlock) add(block, scan(data + block));
+    if (block != size) {
+      // The short last block is read as the 16 bytes that end the text, and
+      // the bits of the bytes already looked at are shifted out.
+      const std::size_t start = size - kScanBlock;
+      add(block, scan(data + start) >> (block - start));
+    }
+    return _mm_movemask_epi8(high) != 0;
+  }
+#endif
+  bool high = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == Byte) positions.push_back(i);
+    high = high || static_cast<unsigned char>(data[i]) >= 0x80 || ((data[i] == Also) || ...);
+  }
+  return high;
+}
+
 // Whether `text` holds a byte above 127 or one of Bytes.
 template <char... Bytes>
 bool has_high_byte_or(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
 #if defined(__SSE2__)
-  for (; static_cast<std::size_t>(end - at) >= kScanBlock; at += kScanBlock) {
-    const __m128i block = detail::load_block(at);
+  const auto hit = [](const char* bytes) {
+    const __m128i block = detail::load_block(bytes);
     // A byte above 127 has its high bit set already.
-    if (_mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))) != 0) {
-      return true;
+    return _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))) != 0;
+  };
+  if (text.size() >= kScanBlock) {
+    for (; static_cast<std::size_t>(end - at) > kScanBlock; at += kScanBlock) {
+      if (hit(at)) return true;
     }
+    // The last block is the 16 bytes that end the text, read again in part
+    // rather than byte by byte: most lines are a few blocks long.
+    return hit(end - kScanBlock);
   }
 #endif
   for (; at != end; ++at) {

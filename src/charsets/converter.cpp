@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "base/byte_scan.h"
 #include "charsets/plain_forms.h"
 #include "charsets/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tolvern::charsets {
 namespace {
@@ -120,6 +125,14 @@ Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& 
       }
     }
   }
+  for (std::size_t i = 0; i < kSymbolSetCount; ++i) {
+    const std::string_view id = info(static_cast<SymbolSet>(i)).id;
+    SetEscape& escape = escapes_[i];
+    escape.bytes[0] = kEsc;
+    escape.bytes[1] = '(';
+    std::copy(id.begin(), id.end(), escape.bytes.begin() + 2);
+    escape.size = 2 + id.size();
+  }
 }
 
 namespace {
@@ -129,7 +142,49 @@ bool has_high_byte_or_escape(std::string_view line) {
   return has_high_byte_or<kEsc>(line);
 }
 
+// Copies a few bytes without a call (the runs between two letters beyond
+// ASCII are short); up to 16 bytes are written, as the room above allows.
+char* copy_bytes(char* out, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(out, from, count);
+  } else if (count >= 8) {
+    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
+  }
+  return out + count;
+}
+
+// The first byte from `at` on that may need more than a copy: one above
+// 127, a control code or DEL; looked for 16 bytes at a time.
+std::size_t next_to_look_at(std::string_view text, std::size_t at) {
+  const auto special = [](char c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return code >= 0x80 || code < 0x20 || code == 0x7F;
+  };
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  while (text.size() - at >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // Compared as signed bytes, those above 127 are below 0x20 too.
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del)));
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    at += 16;
+  }
+#endif
+  while (at < text.size() && !special(text[at])) ++at;
+  return at;
+}
+
 }  // namespace
+
+bool Converter::looks_at_every_line(const CharsetState& state) const {
+  return encoding_ != Encoding::Raw && (state.held_size != 0 || back_to_pc8(state));
+}
 
 bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
   if (state.held_size != 0 || has_high_byte_or_escape(line)) return true;
@@ -146,75 +201,100 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
     state.held_size = 0;
   }
   const std::size_t cut = cut_character_start(line);
+  const std::string_view text = std::string_view(line).substr(0, line.size() - cut);
 
-  std::string& out = scratch;
-  out.clear();
-  // At most six bytes for one: a set change and the code.
-  out.reserve(line.size() * 6 + 8);
+  // At most six bytes for one (a set change and the code), and room for
+  // blocks of eight copied whole.
+  std::string& out_text = scratch;
+  out_text.resize(text.size() * 6 + 16);
+  char* out = out_text.data();
+  // The set in force as its table column and bit (no bit when unknown),
+  // read for every character.
+  std::size_t column = 0;
+  std::uint32_t bit = 0;
+  const auto take_state = [&] {
+    column = state.in_force ? index_of(*state.in_force) : 0;
+    bit = state.in_force ? 1u << column : 0;
+  };
+  take_state();
   const auto select = [&](SymbolSet set) {
-    out += kEsc;
-    out += '(';
-    out += info(set).id;
+    const SetEscape& escape = escapes_[index_of(set)];
+    std::memcpy(out, escape.bytes.data(), escape.bytes.size());
+    out += escape.size;
     state = CharsetState{set, true};
+    take_state();
   };
-  const auto put_code = [&](const CharacterRow& row, SymbolSet set) {
-    if (row.needs_transparent(set)) out += "\x1b&p1X";
-    out += static_cast<char>(row.code[index_of(set)]);
+  const auto put_code = [&](const CharacterRow& row) {
+    if ((row.transparent & bit) != 0) {
+      std::memcpy(out, "\x1b&p1X", 5);
+      out += 5;
+    }
+    *out++ = static_cast<char>(row.code[column]);
   };
+  const SetTables::View tables = tables_->view();
+  const std::uint8_t* const first_in_list = first_in_list_.data();
   const auto place = [&](char32_t c) {
-    if (const std::uint16_t number = tables_->row_number(c); number != 0) {
-      const CharacterRow& row = tables_->row(number);
-      if (state.in_force && row.in(*state.in_force)) return put_code(row, *state.in_force);
-      if (const std::uint8_t first = first_in_list_[number]; first != kNoSet) {
-        const auto set = static_cast<SymbolSet>(first);
-        select(set);
-        return put_code(row, set);
+    if (const std::uint16_t number = tables.row_number(c); number != 0) {
+      const CharacterRow& row = tables.row(number);
+      if ((row.held & bit) != 0) return put_code(row);
+      if (const std::uint8_t first = first_in_list[number]; first != kNoSet) {
+        select(static_cast<SymbolSet>(first));
+        return put_code(row);
       }
     }
     if (const auto plain = plain_form(c)) {
-      out += *plain;
+      std::memcpy(out, plain->data(), plain->size());
+      out += plain->size();
       return;
     }
-    out += '?';
+    *out++ = '?';
     note_stand_in(stand_ins, c);
   };
 
-  const std::string_view text = std::string_view(line).substr(0, line.size() - cut);
-  std::size_t copied = 0;  // the text before it is in `out`
   std::size_t at = 0;
   while (at < text.size()) {
     const auto code = static_cast<std::uint8_t>(text[at]);
-    if (code < 0x80) {
+    if (code >= 0x80) {
+      // Two bytes (the letters of the Latin, Greek and Cyrillic scripts) are
+      // decoded here, without the general decoder's checks.
+      const bool two_bytes = code >= 0xC2 && code <= 0xDF && at + 1 < text.size() &&
+                             (static_cast<std::uint8_t>(text[at + 1]) & 0xC0) == 0x80;
+      const Decoded decoded =
+          two_bytes
+              ? Decoded{static_cast<char32_t>(((code & 0x1Fu) << 6) |
+                                              (static_cast<std::uint8_t>(text[at + 1]) & 0x3Fu)),
+                        2}
+              : decode_utf8(text, at);
+      if (decoded.length != 0) {
+        place(decoded.character);
+        at += decoded.length;
+      } else if (encoding_ == Encoding::Auto) {
+        if (back_to_pc8(state)) select(SymbolSet::Pc8);
+        *out++ = text[at++];
+      } else {
+        *out++ = '?';
+        ++stand_ins.invalid_bytes;
+        ++at;
+      }
+    } else if (code < 0x20 || code == 0x7F) {
       if (text[at] == kEsc) {
         follow_escape(text, at, state);
+        take_state();
       } else if (pc_sign_code(code) && back_to_pc8(state)) {
-        out.append(text.substr(copied, at - copied));
-        copied = at;
         select(SymbolSet::Pc8);
       }
-      ++at;
-      continue;
-    }
-    out.append(text.substr(copied, at - copied));
-    const Decoded decoded = decode_utf8(text, at);
-    if (decoded.length != 0) {
-      place(decoded.character);
-      at += decoded.length;
-    } else if (encoding_ == Encoding::Auto) {
-      if (back_to_pc8(state)) select(SymbolSet::Pc8);
-      out += text[at];
-      ++at;
+      *out++ = text[at++];
     } else {
-      out += '?';
-      ++stand_ins.invalid_bytes;
-      ++at;
+      // Plain text up to the next byte that may need more than a copy.
+      const std::size_t next = next_to_look_at(text, at + 1);
+      out = copy_bytes(out, text.data() + at, next - at);
+      at = next;
     }
-    copied = at;
   }
-  out.append(text.substr(copied));
+  out_text.resize(static_cast<std::size_t>(out - out_text.data()));
   std::copy(line.end() - static_cast<std::ptrdiff_t>(cut), line.end(), state.held.begin());
   state.held_size = static_cast<std::uint8_t>(cut);
-  line.swap(out);
+  line.swap(out_text);
 }
 
 std::string Converter::finish(CharsetState& state, StandIns& stand_ins) const {

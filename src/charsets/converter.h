@@ -57,6 +57,12 @@ class Converter {
   void convert(std::string& line, std::string& scratch, CharsetState& state,
                StandIns& stand_ins) const;
 
+  // Whether even a line of ASCII alone needs converting in this state: one
+  // that completes a held character, or holds a PC-8 sign after the
+  // converter left PC-8. A caller that knows a line holds no byte above 127
+  // and no ESC may skip the others.
+  bool looks_at_every_line(const CharsetState& state) const;
+
   // What is still held at the end of the text: the start of a character
   // that never came whole, as any other byte that is not UTF-8.
   std::string finish(CharsetState& state, StandIns& stand_ins) const;
@@ -64,11 +70,18 @@ class Converter {
  private:
   static constexpr std::uint8_t kNoSet = 0xFF;
 
+  // ESC "(" and a set's ID, in a block of eight that is copied whole.
+  struct SetEscape {
+    std::array<char, 8> bytes{};
+    std::size_t size = 0;
+  };
+
   bool needs_work(std::string_view line, const CharsetState& state) const;
 
   const SetTables* tables_;
   Encoding encoding_;
   std::vector<std::uint8_t> first_in_list_;  // by row number: the set to switch to
+  std::array<SetEscape, kSymbolSetCount> escapes_{};
 };
 
 }  // namespace tolvern::charsets

@@ -38,6 +38,32 @@ class SetTables {
   const CharacterRow& row(std::uint16_t number) const { return rows_[number - 1]; }
   std::size_t row_count() const { return rows_.size(); }
 
+  // The same lookups through plain pointers, for a loop that writes bytes
+  // through a char pointer (which may alias anything, so members would be
+  // read again after every byte written).
+  class View {
+   public:
+    std::uint16_t row_number(char32_t c) const {
+      if (c > 0xFFFF) return 0;
+      const std::uint16_t page = page_of_[c >> 8];
+      return page == 0 ? 0 : pages_[page - 1][c & 0xFF];
+    }
+    const CharacterRow& row(std::uint16_t number) const { return rows_[number - 1]; }
+
+   private:
+    friend class SetTables;
+    const std::uint16_t* page_of_ = nullptr;
+    const std::array<std::uint16_t, 256>* pages_ = nullptr;
+    const CharacterRow* rows_ = nullptr;
+  };
+  View view() const {
+    View v;
+    v.page_of_ = page_of_.data();
+    v.pages_ = pages_.data();
+    v.rows_ = rows_.data();
+    return v;
+  }
+
   // The sets whose code page iconv could not open.
   const std::vector<SymbolSet>& missing() const { return missing_; }
 

@@ -102,10 +102,11 @@ std::size_t translate_leading_fixed_codes(std::string& line, LineScratch& scratc
 // The steps, each a function of the line and the state it touches.
 
 // All the backslashes of the line, in one pass: the directives and the
-// codes are all found from this list.
-void find_backslashes(std::string_view line, std::vector<std::size_t>& backslashes) {
+// codes are all found from this list. True when the line also holds a byte
+// above 127 or an ESC, which the symbol sets look at.
+bool find_backslashes(std::string_view line, std::vector<std::size_t>& backslashes) {
   backslashes.clear();
-  append_positions_of<'\\'>(line, backslashes);
+  return append_positions_noting_high_bytes<'\\', '\x1b'>(line, backslashes);
 }
 
 // A directive's backslash is gone once it is replaced, and the bytes after
@@ -178,11 +179,15 @@ bool opens_soft_font_block(std::string_view line, int literal_mode) {
 bool prepare_text_line(std::string& line, codes::CodeState& codes, bool& shift_in_done,
                        LineScratch& scratch, const std::function<bool()>& cancelled,
                        LineCharsets* charsets) {
-  find_backslashes(line, scratch.backslashes);
+  const bool beyond_ascii = find_backslashes(line, scratch.backslashes);
+  // A code may bring an ESC "(" or a reset; a line without backslashes and
+  // bytes beyond ASCII leaves the symbol sets as they are.
+  const bool may_convert = beyond_ascii || !scratch.backslashes.empty();
   if (codes.literal_mode == 0) apply_line_directives(line, scratch.backslashes);
   if (!translate_codes(line, codes, scratch, cancelled)) return false;
   restore_literal_backslashes(line, codes.literal_backslashes);
-  if (charsets != nullptr && charsets->converter != nullptr) {
+  if (charsets != nullptr && charsets->converter != nullptr &&
+      (may_convert || charsets->converter->looks_at_every_line(charsets->state))) {
     // The codes are done with their working room.
     charsets->converter->convert(line, scratch.text, charsets->state, charsets->stand_ins);
   }
