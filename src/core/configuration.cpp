@@ -87,6 +87,7 @@ const ConfigKey* find_config_key(std::string_view name) {
 
 std::vector<std::string_view> config_key_names() {
   std::vector<std::string_view> names;
+  names.reserve(kOwnKeys.size() + job_setting_rules().size());
   for (const ConfigKey& key : kOwnKeys) names.push_back(key.name);
   for (const SettingRule& rule : job_setting_rules()) names.push_back(rule.name);
   return names;
