@@ -157,46 +157,6 @@ std::uint8_t full_style_of(std::uint8_t view) {
   return style;
 }
 
-// The job writing into the document in a thread of its own; leaving stops
-// it (its next write fails) and waits for it.
-class JobThread {
- public:
-  JobThread(pages::PreviewDocument& document, Run& run)
-      : document_(document),
-        thread_([this, settings = run.settings, font_path = run.font_path, &files = run.files()] {
-          write_document(settings, font_path, files);
-        }) {}
-  ~JobThread() {
-    document_.cancel();
-    thread_.join();
-  }
-  JobThread(const JobThread&) = delete;
-  JobThread& operator=(const JobThread&) = delete;
-
- private:
-  void write_document(const JobSettings& settings, const std::string& font_path,
-                      FileSystem& files) {
-    try {
-      const JobOutcome outcome = run_job_into(
-          settings, font_path, files, [this](std::string_view bytes) { document_.append(bytes); });
-      if (outcome.failure.empty()) {
-        document_.finish();
-      } else {
-        document_.fail(outcome.failure);
-      }
-    } catch (const pages::PreviewDocument::Cancelled&) {
-      document_.fail("left before the end");
-    } catch (const Interrupted&) {
-      document_.fail("interrupted");
-    } catch (const std::exception& failure) {
-      document_.fail(failure.what());
-    }
-  }
-
-  pages::PreviewDocument& document_;
-  std::thread thread_;
-};
-
 // Puts the 80x25 screen back however the pager is left.
 struct LeaveFullScreen {
   FullScreen& screen;
@@ -211,7 +171,7 @@ constexpr auto kRepaint = std::chrono::milliseconds(250);
 
 void page_through(Run& run, FullScreen& screen) {
   pages::PreviewDocument document;
-  JobThread job(document, run);
+  PreviewJob job(document, run);
   LeaveFullScreen leave{screen};
   pages::Pager pager(document, display_text(run.settings.file_to_print));
   document.wait_for_page(1, kFirstPageWait);
@@ -248,6 +208,36 @@ void page_through(Run& run, FullScreen& screen) {
 }
 
 }  // namespace
+
+PreviewJob::PreviewJob(pages::PreviewDocument& document, Run& run)
+    : document_(document),
+      thread_([this, settings = run.settings, font_path = run.font_path, &files = run.files()] {
+        write_document(settings, font_path, files);
+      }) {}
+
+PreviewJob::~PreviewJob() {
+  document_.cancel();
+  thread_.join();
+}
+
+void PreviewJob::write_document(const JobSettings& settings, const std::string& font_path,
+                                FileSystem& files) {
+  try {
+    const JobOutcome outcome = run_job_into(
+        settings, font_path, files, [this](std::string_view bytes) { document_.append(bytes); });
+    if (outcome.failure.empty()) {
+      document_.finish();
+    } else {
+      document_.fail(outcome.failure);
+    }
+  } catch (const pages::PreviewDocument::Cancelled&) {
+    document_.fail("left before the end");
+  } catch (const Interrupted&) {
+    document_.fail("interrupted");
+  } catch (const std::exception& failure) {
+    document_.fail(failure.what());
+  }
+}
 
 void preview_in_terminal(Run& run) {
   FullScreen* screen = run.console().full_screen();

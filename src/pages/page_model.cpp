@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tolvern::pages {
 namespace {
@@ -324,7 +325,8 @@ void PageModel::eject_page() {
   ++page_number_;
   page_.number = page_number_;
   state_.marked = false;
-  checkpoint_wanted_ = options_.keep_checkpoints;
+  checkpoint_wanted_ =
+      options_.keep_checkpoints && (page_number_ - 1) % std::max(1, options_.checkpoint_every) == 0;
 }
 
 void PageModel::eject_if_marked() {
@@ -538,15 +540,13 @@ void PageModel::cursor_group(const PclGroup& g) {
     return;
   }
   if (g.group == 'f' && g.final == 'S') {
-    if (g.whole() == 0 && state_.cursor_depth < static_cast<int>(state_.saved_x.size())) {
+    constexpr std::size_t kDeepest = 20;
+    if (g.whole() == 0 && state_.saved_cursors.size() < kDeepest) {
       settle_y();
-      state_.saved_x[static_cast<std::size_t>(state_.cursor_depth)] = state_.x;
-      state_.saved_y[static_cast<std::size_t>(state_.cursor_depth)] = state_.y;
-      ++state_.cursor_depth;
-    } else if (g.whole() == 1 && state_.cursor_depth > 0) {
-      --state_.cursor_depth;
-      state_.x = state_.saved_x[static_cast<std::size_t>(state_.cursor_depth)];
-      state_.y = state_.saved_y[static_cast<std::size_t>(state_.cursor_depth)];
+      state_.saved_cursors.emplace_back(state_.x, state_.y);
+    } else if (g.whole() == 1 && !state_.saved_cursors.empty()) {
+      std::tie(state_.x, state_.y) = state_.saved_cursors.back();
+      state_.saved_cursors.pop_back();
       state_.y_floats = false;
     }
   }

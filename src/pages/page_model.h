@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pages/paper.h"
@@ -104,9 +104,9 @@ struct PrinterState {
   bool in_hpgl = false;      // HP-GL/2 mode: its instructions are no text
   bool transparent = false;  // the data of ESC "&p#X" prints as characters
   bool marked = false;
-  int cursor_depth = 0;
-  std::array<Coord, 20> saved_x{};
-  std::array<Coord, 20> saved_y{};
+  // ESC "&f0S" pushes the cursor (up to 20 deep), "&f1S" pops it; empty in
+  // nearly every stream, so a copy of the state costs no allocation.
+  std::vector<std::pair<Coord, Coord>> saved_cursors;
 };
 
 // A place to lay pages out again from: the stream offset where the scanner
@@ -120,6 +120,9 @@ struct Checkpoint {
 struct ModelOptions {
   bool keep_cells = true;  // false: only counts and positions (the fast pass)
   bool keep_checkpoints = false;
+  // A checkpoint at pages 1, 1 + n, 1 + 2n ...: a page between two is laid
+  // out from the one before it, and the index stays small for any stream.
+  int checkpoint_every = 1;
 };
 
 // Follows a PCL stream as a printer does and hands each page to the sink as

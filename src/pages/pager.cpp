@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pages/page_text.h"
 #include "base/cp437.h"
+#include "pages/page_text.h"
 
 namespace tolvern::pages {
 namespace {

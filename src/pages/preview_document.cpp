@@ -6,6 +6,9 @@ namespace tolvern::pages {
 namespace {
 
 constexpr std::size_t kReadPiece = 1 << 16;
+// A page is laid out from at most this many pages before it: a few
+// milliseconds of text, and 30 000 pages cost an index of about 1000 states.
+constexpr int kPagesPerCheckpoint = 32;
 
 // Keeps the one page asked for.
 struct PageCatcher : PageSink {
@@ -20,7 +23,9 @@ struct PageCatcher : PageSink {
 }  // namespace
 
 PreviewDocument::PreviewDocument()
-    : counting_(counter_, ModelOptions{.keep_cells = false, .keep_checkpoints = true}) {}
+    : counting_(counter_, ModelOptions{.keep_cells = false,
+                                       .keep_checkpoints = true,
+                                       .checkpoint_every = kPagesPerCheckpoint}) {}
 
 void PreviewDocument::append(std::string_view bytes) {
   std::lock_guard lock(mutex_);

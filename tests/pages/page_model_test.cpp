@@ -304,26 +304,32 @@ TEST(PageModel, SamePagesWhateverThePieces) {
   }
 }
 
-// A page laid out again from its checkpoint is the page of the first pass.
+// A page laid out again from a checkpoint is the page of the first pass;
+// with a checkpoint every few pages, the pages after one follow from it.
 TEST(PageModel, CheckpointsLayPagesOutAgain) {
   const std::string stream =
       job_stream("\\MT2" + numbered_lines(200, 110) + "\\FFlast\n", settings_of("2", "P", "8"));
   const auto whole = model_pages(stream);
-  Collected counted;
-  pages::PageModel counting(counted, {.keep_cells = false, .keep_checkpoints = true});
-  counting.feed(stream);
-  counting.finish();
-  ASSERT_EQ(counting.checkpoints().size(), whole.size());
-  EXPECT_EQ(counting.summary().pages, static_cast<int>(whole.size()));
-  for (const auto& checkpoint : counting.checkpoints()) {
-    Collected again;
-    pages::PageModel model(again, {}, checkpoint);
-    model.feed(std::string_view(stream).substr(checkpoint.offset));
-    model.finish();
-    ASSERT_FALSE(again.pages.empty());
-    const auto& expected = whole[static_cast<std::size_t>(checkpoint.page - 1)];
-    EXPECT_EQ(again.pages.front().number, checkpoint.page);
-    EXPECT_EQ(page_rows(again.pages.front()), page_rows(expected));
+  ASSERT_EQ(whole.size(), 4u);
+  for (const int every : {1, 3}) {
+    Collected counted;
+    pages::PageModel counting(
+        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every});
+    counting.feed(stream);
+    counting.finish();
+    ASSERT_EQ(counting.checkpoints().size(), every == 1 ? 4u : 2u) << every;
+    EXPECT_EQ(counting.summary().pages, static_cast<int>(whole.size()));
+    for (const auto& checkpoint : counting.checkpoints()) {
+      Collected again;
+      pages::PageModel model(again, {}, checkpoint);
+      model.feed(std::string_view(stream).substr(checkpoint.offset));
+      model.finish();
+      ASSERT_EQ(again.pages.size(), whole.size() - static_cast<std::size_t>(checkpoint.page - 1));
+      for (const auto& page : again.pages) {
+        EXPECT_EQ(page_rows(page), page_rows(whole[static_cast<std::size_t>(page.number - 1)]))
+            << "page " << page.number << " from the checkpoint of page " << checkpoint.page;
+      }
+    }
   }
 }
 
