@@ -310,9 +310,9 @@ void check_showing(CommandLine& line) {
     line.usage_error = "--preview and --explain go one at a time";
   } else if (line.file_to_print.empty()) {
     line.usage_error = std::string(option) + " needs FILE";
-  } else if (!line.printer_port.empty()) {
-    line.usage_error =
-        std::string(option) + " sends nothing to a port: '" + line.printer_port + "'";
+  } else if (!line.printer_port.empty() || line.output) {
+    line.usage_error = std::string(option) + " sends nothing to a port: '" +
+                       line.output.value_or(line.printer_port) + "'";
   }
 }
 

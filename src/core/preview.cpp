@@ -56,7 +56,19 @@ class SinkPortOpener final : public PortOpener {
 struct JobOutcome {
   std::string failure;
   bool missing_file = false;
+  std::vector<std::string> notes;  // the job's lines for standard error (a font not found)
 };
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (end > from) lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
 
 // The job of `settings` as a print would run it, in batch mode, off screen,
 // with its bytes handed to `sink`.
@@ -84,6 +96,7 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
     outcome.failure = error_report_line(error, job.file_named_in_errors());
     if (outcome.failure.rfind("tolvern: ", 0) == 0) outcome.failure.erase(0, 9);
   }
+  outcome.notes = lines_of(reports.str());
   return outcome;
 }
 
@@ -108,6 +121,7 @@ int preview_as_text(Run& run, std::ostream& out) {
                                           [&](std::string_view bytes) { model.feed(bytes); });
   model.finish();
   out.flush();
+  for (const std::string& note : outcome.notes) run.console().report(note);
   if (!outcome.failure.empty()) {
     run.console().report("tolvern: " + outcome.failure);
     return exit_status::kRunError;
@@ -225,6 +239,9 @@ void PreviewJob::write_document(const JobSettings& settings, const std::string& 
   try {
     const JobOutcome outcome = run_job_into(
         settings, font_path, files, [this](std::string_view bytes) { document_.append(bytes); });
+    for (const std::string& note : outcome.notes) {
+      document_.note(note.rfind("tolvern: ", 0) == 0 ? note.substr(9) : note);
+    }
     if (outcome.failure.empty()) {
       document_.finish();
     } else {

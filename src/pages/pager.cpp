@@ -96,9 +96,11 @@ std::vector<std::vector<ViewCell>> view_rows(const Page& page) {
 Pager::Pager(PreviewDocument& document, std::string title)
     : document_(document), title_(std::move(title)) {}
 
+// While the pages are still being counted, the page after the last one
+// counted may be asked for: it is shown as soon as it has ended.
 void Pager::show_page(int number) {
   const auto progress = document_.progress();
-  const int last = std::max(1, progress.pages);
+  const int last = std::max(1, progress.complete ? progress.pages : progress.pages + 1);
   number = std::clamp(number, 1, last);
   if (number != page_) {
     page_ = number;
@@ -173,6 +175,7 @@ std::string Pager::status() {
     if (page_cache_->approximate) text += ", proportional text placed approximately";
   }
   if (!progress.failure.empty()) text += "  |  " + progress.failure;
+  for (const std::string& note : progress.notes) text += "  |  " + note;
   text += "  |  PgUp PgDn Home End arrows, q leaves";
   return text;
 }

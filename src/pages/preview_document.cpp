@@ -52,6 +52,11 @@ void PreviewDocument::fail(std::string message) {
   changed_.notify_all();
 }
 
+void PreviewDocument::note(std::string message) {
+  std::lock_guard lock(mutex_);
+  notes_.push_back(std::move(message));
+}
+
 void PreviewDocument::cancel() {
   std::lock_guard lock(mutex_);
   cancelled_ = true;
@@ -65,6 +70,7 @@ PreviewDocument::Progress PreviewDocument::progress() const {
   p.summary = counting_.summary();
   if (counter_.first_layout) p.layout = *counter_.first_layout;
   p.failure = failure_;
+  p.notes = notes_;
   p.bytes = store_.size();
   return p;
 }

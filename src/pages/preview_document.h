@@ -29,6 +29,8 @@ class PreviewDocument {
   void finish();
   // The job ended with an error: `message` says why.
   void fail(std::string message);
+  // Something the job said on the way (a soft font not found), for the status.
+  void note(std::string message);
 
   // The showing side.
   void cancel();
@@ -38,6 +40,7 @@ class PreviewDocument {
     Summary summary;
     Layout layout;  // of the first page, once it has ended
     std::string failure;
+    std::vector<std::string> notes;
     std::uint64_t bytes = 0;
   };
   Progress progress() const;
@@ -62,6 +65,7 @@ class PreviewDocument {
   bool complete_ = false;
   bool cancelled_ = false;
   std::string failure_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace tolvern::pages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,13 @@ struct BasicProgramHarness {
   Configuration configuration;  // as if read from the configuration files
   Environment environment;      // no variable set
   RunMode mode{.batch = true, .quiet = false};
+  std::ostringstream output;  // standard output: the preview's pages, the explainer's lines
 
   // Runs `tolvern WORDS...` and gives the exit status.
   int run(std::vector<std::string> words) {
     const CommandLine line = parse_command_line(words);
     return run_tolvern(line, RunDefaults(records, configuration, environment),
-                       Services{windows, console, ports, files}, mode);
+                       Services{windows, console, ports, files, &output}, mode);
   }
 
   const std::string& printed() const { return ports.log->bytes; }
