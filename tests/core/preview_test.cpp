@@ -103,7 +103,7 @@ TEST(TerminalPreview, PageDownThenQuit) {
   BasicProgramHarness<TerminalConsole> h;
   h.mode.batch = false;
   h.files.files["report.txt"] = numbered(1, 130);
-  h.console.pager_keys = {{"page 1 of 3", key::kPageDown}, {"page 2 of 3", 'q'}};
+  h.console.pager_keys = {{"page 1 of 3", key::kPageDown}, {"page 2 of 3  |", 'q'}};
   EXPECT_EQ(h.run({"--preview", "report.txt"}), 0);
   EXPECT_EQ(h.console.screen.row(0), "line 61");
   EXPECT_EQ(h.console.screen.row(24).substr(0, 14), "page 2 of 3  |");
