@@ -10,6 +10,7 @@
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
+#include "job/end_of_job.h"
 #include "job/job_ended.h"
 #include "job/job_start.h"
 #include "job/print_loop.h"
@@ -53,6 +54,19 @@ int missing_file_in_batch_mode(Run& run) {
   return exit_status::kRunError;
 }
 
+// Esc while the port waited, wherever the job was: at the opening, a line, a
+// font, the flush before a key. The job's end can be interrupted in turn.
+int end_at_stuck_port(Run& run) {
+  try {
+    end_job_at_stuck_port(run);
+  } catch (const JobEnded& ended) {
+    return ended.exit_status;
+  } catch (const Interrupted& interrupted) {
+    run.release_streams();
+    return exit_status::kSignalBase + interrupted.signal;
+  }
+}
+
 }  // namespace
 
 int run_main_sequence(Run& run, const CommandLine& command_line) {
@@ -90,6 +104,8 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     }
   } catch (const JobEnded& ended) {
     return ended.exit_status;
+  } catch (const WaitCancelled&) {
+    return end_at_stuck_port(run);
   } catch (const RunError& error) {
     return error_trap(run, error);
   } catch (const Interrupted& interrupted) {

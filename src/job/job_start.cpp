@@ -100,6 +100,7 @@ bool open_printer_port(Run& run) {
       run.console().report("tolvern: " + display_bytes(words));
     };
   }
+  request.cancel_requested = [&run] { return run.port_wait_stop().requested(); };
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {
     run.printer->write(kResetSequence);

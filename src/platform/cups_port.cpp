@@ -40,7 +40,7 @@ constexpr int kConnectMilliseconds = 10'000;
 constexpr int kCancelConnectMilliseconds = 5'000;
 constexpr std::chrono::milliseconds kCancelTimeout{5'000};
 // How long libcups waits for the server before it asks whether to go on.
-constexpr double kWaitSliceSeconds = 0.1;
+constexpr double kWaitSliceSeconds = 0.05;
 // Progress is noticed between two writes handed to libcups.
 constexpr std::size_t kWriteChunk = 16 * 1024;
 // IPP names are at most 255 octets.
@@ -94,7 +94,8 @@ class SigpipeHold {
 // libcups waits for the server in short slices and asks after each slice
 // without progress whether to go on: that is where the port's waits are
 // kept (the screen drawn before the first wait, a device timeout once the
-// progress timeout has passed, a signal seen at once). Nothing may be thrown
+// progress timeout has passed, a signal seen at once, the run's request to
+// stop waiting). Nothing may be thrown
 // through libcups, so what stopped it is kept for the caller to throw.
 // How long to wait before a busy printer is asked again: 1, 1, 2, 3, 5, 8 ...
 // seconds, at most 30, as CUPS's own ipp backend backs off.
@@ -174,20 +175,19 @@ class ServerWaits {
 
   bool go_on() noexcept {
     if (signals_ == Signals::End && pending_termination() != 0) return stopped(Stop::Signal);
-    const Clock::time_point now = settings_.now();
-    if (!stalled_) {
-      stalled_ = true;
-      since_ = now;
-      if (settings_.before_block) {
-        try {
-          settings_.before_block();
-        } catch (...) {
-          failure_ = std::current_exception();
-          return stopped(Stop::Failed);
-        }
+    try {
+      throw_if_cancelled(settings_);
+      const Clock::time_point now = settings_.now();
+      if (!stalled_) {
+        stalled_ = true;
+        since_ = now;
+        if (settings_.before_block) settings_.before_block();
       }
+      if (now - since_ >= settings_.progress_timeout) return stopped(Stop::Timeout);
+    } catch (...) {
+      failure_ = std::current_exception();
+      return stopped(Stop::Failed);
     }
-    if (now - since_ >= settings_.progress_timeout) return stopped(Stop::Timeout);
     return true;
   }
 

@@ -9,13 +9,14 @@
 
 #include "base/termination.h"
 #include "platform/error_numbers.h"
+#include "platform/port.h"
 
 namespace tolvern {
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds kPollSlice{100};
+constexpr milliseconds kPollSlice{50};
 // Some printer drivers say "ready" to poll() and still refuse the write;
 // this pause keeps such a wait from spinning.
 constexpr milliseconds kRetryPause{10};
@@ -39,6 +40,7 @@ StallWatch::StallWatch(const WaitSettings& settings, std::string_view what, std:
 
 milliseconds StallWatch::wait_budget() {
   throw_if_terminated();
+  throw_if_cancelled(settings_);
   const Clock::time_point now = settings_.now();
   if (!stalled_) {
     stalled_ = true;
@@ -53,6 +55,10 @@ milliseconds StallWatch::wait_budget() {
     throw SystemFailure{error_number::kDeviceTimeout, 0, std::move(detail)};
   }
   return settings_.progress_timeout - waited;
+}
+
+void throw_if_cancelled(const WaitSettings& settings) {
+  if (settings.cancel_requested && settings.cancel_requested()) throw WaitCancelled{};
 }
 
 void pause_for(milliseconds duration) {

@@ -25,6 +25,8 @@ struct WaitSettings {
   std::function<void(std::string_view)> notice = {};
   // With --verbose, what the port decided (a print job's id); may be empty.
   std::function<void(std::string_view)> tell = {};
+  // Asked in every slice of a wait; true ends the wait (WaitCancelled).
+  std::function<bool()> cancel_requested = {};
   // The clock the waits are timed by; tests put one of their own here.
   std::function<Clock::time_point()> now = Clock::now;
 };
@@ -42,8 +44,9 @@ class StallWatch {
   void progress() { stalled_ = false; }
 
   // The port cannot go on now. Returns how long the caller may wait before it
-  // looks again; throws Interrupted on a pending signal and SystemFailure 24
-  // once the timeout has passed without progress.
+  // looks again; throws Interrupted on a pending signal, WaitCancelled when
+  // the run asks to stop waiting, and SystemFailure 24 once the timeout has
+  // passed without progress.
   std::chrono::milliseconds wait_budget();
 
  private:
@@ -55,12 +58,15 @@ class StallWatch {
   Clock::time_point since_{};
 };
 
+// Throws WaitCancelled when the run asks a wait under these settings to end.
+void throw_if_cancelled(const WaitSettings& settings);
+
 // Waits up to `duration`, returning early on a signal.
 void pause_for(std::chrono::milliseconds duration);
 
 // The timeout of one poll() within a wait of `budget`. poll() is woken by a
-// signal at once; the slices only bound how late a signal that came just
-// before the poll is seen.
+// signal at once; the slices bound how late a signal that came just before
+// the poll is seen, and how late a request to stop waiting (a key) is.
 int poll_slice(std::chrono::milliseconds budget);
 
 // The errno of a failing system call on the port, as the failure to throw.

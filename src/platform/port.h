@@ -43,12 +43,20 @@ struct PortRequest {
   // With --verbose, what the port decided, in words (the device a name
   // stands for, a print job's id); empty when nobody asked.
   std::function<void(std::string_view)> tell = {};
+  // Asked again and again (every 50 ms at most) while the port waits for a
+  // printer that is not ready; true ends the wait with WaitCancelled. This
+  // is how the run lets a key end a wait without the port knowing of keys.
+  std::function<bool()> cancel_requested = {};
 };
 
 // Whether a port name stands for standard output.
 inline bool is_standard_output(std::string_view name) {
   return name.substr(0, name.find_last_not_of(' ') + 1) == "-";
 }
+
+// Thrown by a port's wait that the run asked to end (cancel_requested). What
+// the wait was to hand over is dropped; the port stays open.
+struct WaitCancelled {};
 
 class PortOpener {
  public:

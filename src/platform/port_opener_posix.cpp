@@ -232,6 +232,7 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
   waits.before_block = request.before_block;
   waits.tell = request.tell;
   waits.notice = request.notice;
+  waits.cancel_requested = request.cancel_requested;
   const auto tell = [&](std::string_view words) {
     if (request.tell)
       request.tell("port " + std::string(request.name) + " is " + std::string(words));

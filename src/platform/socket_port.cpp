@@ -138,6 +138,7 @@ void wait_for_close(int fd, const WaitSettings& waits, const std::string& name,
       budget = watch.wait_budget();
     } else {
       throw_if_terminated();
+      throw_if_cancelled(waits);
       const Clock::time_point now = waits.now();
       if (all_taken_since == Clock::time_point{}) all_taken_since = now;
       const auto waited = std::chrono::duration_cast<milliseconds>(now - all_taken_since);

@@ -11,6 +11,7 @@
 #include "platform/line_reader.h"
 #include "platform/port.h"
 #include "run/job_settings.h"
+#include "run/port_wait_stop.h"
 #include "run/run_console.h"
 #include "screen/input_field.h"
 #include "screen/window_kit.h"
@@ -76,12 +77,15 @@ class Run {
   // The console: every wait for a key or a pause flushes the printer port first.
   Console& console() { return console_; }
   PortOpener& ports() { return ports_; }
+  // Asked by the printer port while it waits for a printer that takes nothing.
+  PortWaitStop& port_wait_stop() { return port_wait_stop_; }
   FileSystem& files() { return files_; }
   const RunMode& mode() const { return mode_; }
 
  private:
   WindowKit& windows_;
   RunConsole console_;
+  PortWaitStop port_wait_stop_;
   PortOpener& ports_;
   FileSystem& files_;
   RunMode mode_;

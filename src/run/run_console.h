@@ -18,6 +18,7 @@ class RunConsole final : public Console {
   void present(const CellScreen& screen) override { inner_.present(screen); }
   void present_if_due(const CellScreen& screen) override { inner_.present_if_due(screen); }
   std::optional<int> poll_key() override { return inner_.poll_key(); }
+  std::optional<int> poll_key_now() override { return inner_.poll_key_now(); }
   int wait_key(const CellScreen& screen) override;
   void sound(Sound sound) override;
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;

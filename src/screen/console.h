@@ -44,8 +44,12 @@ class Console {
   // Show the screen if the last showing is old enough (about 60 per second);
   // cheap enough to call for every printed line.
   virtual void present_if_due(const CellScreen& screen) = 0;
-  // A key if one is waiting; never waits.
+  // A key if one is waiting; never waits. Cheap enough for every printed
+  // line: a terminal may look only now and then.
   virtual std::optional<int> poll_key() = 0;
+  // A key if one is waiting, looked for now; never waits. For a loop that
+  // already waits between its looks (a printer that takes nothing).
+  virtual std::optional<int> poll_key_now() { return poll_key(); }
   // Shows the screen, then waits for a key.
   virtual int wait_key(const CellScreen& screen) = 0;
   virtual void sound(Sound sound) = 0;

@@ -415,6 +415,11 @@ std::optional<int> NcursesConsole::read_key(int delay_ms) {
 
 std::optional<int> NcursesConsole::poll_key() {
   if (closed_ || !key_gate_.due()) return std::nullopt;
+  return poll_key_now();
+}
+
+std::optional<int> NcursesConsole::poll_key_now() {
+  if (closed_) return std::nullopt;
   throw_if_terminated();
   return read_key(0);
 }

@@ -55,6 +55,7 @@ class NcursesConsole final : public Console {
   // Reads the terminal at most every few milliseconds; a resize seen here
   // is redrawn by the next present_if_due.
   std::optional<int> poll_key() override;
+  std::optional<int> poll_key_now() override;
   // Wakes up ten times a second to act on a termination signal (throws
   // Interrupted). A typed character without a code page 437 form gives
   // key::kRefused; a resize is redrawn and waited through.

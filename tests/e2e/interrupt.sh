@@ -29,13 +29,11 @@ hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]+"
 # The program is held in a write and shows nothing new until the printer
-# reads: the key is let through once it stands unread in the terminal.
+# reads; the key is read while it waits, and the printer comes back.
 wait_for_full_printer
 send_keys Escape
-wait_for_unread_keys
-release_printer "$WORK/out.pcl"
+collect_printer "$WORK/out.pcl"
 expect_status 3
-wait_printer
 expect_shell_screen_back
 [ "$(tail -c 3 "$WORK/out.pcl" | od -An -c | tr -d ' ')" = '\f\r\n' ] || fail "no form feed at the end"
 lines=$(grep -c "of a long letter" "$WORK/out.pcl" || true)

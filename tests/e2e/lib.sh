@@ -224,3 +224,16 @@ wait_for_unread_keys() {
 
 # Waits until the printer has read everything the program sent.
 wait_printer() { wait "$PRINTER_READER"; }
+
+# The printer comes back and reads the FIFO into the given file until the
+# program has ended (its status is in), without ever waiting to open it: the
+# program may let go of the FIFO at any moment.
+collect_printer() {
+  local out=$1
+  : >"$out"
+  until [ -s "$WORK/status" ]; do
+    dd if="$WORK/printer" iflag=nonblock bs=64k status=none >>"$out" 2>/dev/null || true
+    sleep 0.02
+  done
+  dd if="$WORK/printer" iflag=nonblock bs=64k status=none >>"$out" 2>/dev/null || true
+}

@@ -9,6 +9,7 @@
 
 #include "platform/fd_port.h"
 #include "platform/fd_writer.h"
+#include "platform/port.h"
 #include "platform/unique_fd.h"
 #include "support/failure_of.h"
 
@@ -111,6 +112,72 @@ TEST(FdPortStall, AFullPipeFailsTheWriteWhenTheMinuteIsOver) {
   EXPECT_EQ(failure->number, 24);
   EXPECT_EQ(failure->detail, "write pipe: no progress for 60000 ms");
   EXPECT_EQ(reads, 3) << "the write failed at the wrong look at the clock";
+}
+
+// A pipe whose reader takes nothing for now: the write end is full.
+struct FullPipe {
+  FullPipe() {
+    int ends[2];
+    if (::pipe2(ends, O_NONBLOCK) != 0) return;
+    read_end = UniqueFd(ends[0]);
+    write_end = UniqueFd(ends[1]);
+    const std::string block(4096, 'x');
+    while (::write(write_end.get(), block.data(), block.size()) > 0) filled += block.size();
+  }
+  // Reads up to `size` bytes, as a printer taking them.
+  std::string take(std::size_t size) {
+    std::string got(size, '\0');
+    const ssize_t n = ::read(read_end.get(), got.data(), size);
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return got;
+  }
+  UniqueFd read_end;
+  UniqueFd write_end;
+  std::size_t filled = 0;
+};
+
+TEST(FdPortWait, ACancelledWaitDropsTheRestAndThePortGoesOn) {
+  FullPipe pipe;
+  ASSERT_TRUE(pipe.write_end);
+  int looks = 0;
+  FdPortConfig config;
+  config.name = "pipe";
+  config.waits.cancel_requested = [&] { return ++looks == 3; };
+  FdPort port{std::move(pipe.write_end), config};
+  // Larger than the gatherer, so it goes straight to the wait.
+  EXPECT_THROW(port.write(std::string(100'000, 'a')), WaitCancelled);
+  EXPECT_EQ(looks, 3) << "the wait asked at every look and ended at the first yes";
+  // The printer comes back: it gets what it had, then only what came after.
+  std::string received;
+  for (std::string got; !(got = pipe.take(65536)).empty();) received += got;
+  EXPECT_EQ(received, std::string(pipe.filled, 'x'));
+  port.write("\f\r\n");
+  port.finish();
+  EXPECT_EQ(pipe.take(100), "\f\r\n");
+}
+
+// A printer that takes a page of bytes every other look, 20 s apart on the
+// waits' clock: far more than a minute passes in all, never a minute
+// without a byte taken.
+TEST(FdPortWait, APrinterThatTakesBytesSlowlyIsNoTimeout) {
+  FullPipe pipe;
+  ASSERT_TRUE(pipe.write_end);
+  Clock::time_point now{};
+  int looks = 0;
+  std::size_t taken = 0;
+  FdPortConfig config;
+  config.name = "pipe";
+  config.waits.now = [&] {
+    now += std::chrono::seconds(20);
+    if (++looks % 2 == 0) taken += pipe.take(4096).size();
+    return now;
+  };
+  FdPort port{std::move(pipe.write_end), config};
+  const std::string job(64 * 1024, 'j');
+  port.write(job);
+  EXPECT_EQ(failure_of([&] { port.flush(); }), std::nullopt);
+  EXPECT_GT(now - Clock::time_point{}, std::chrono::minutes(5));
+  EXPECT_GE(taken, job.size());
 }
 
 }  // namespace

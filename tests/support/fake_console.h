@@ -12,7 +12,8 @@
 namespace tolvern::testing {
 
 // A console with scripted keys that records what the program did with it.
-// `poll_key` hands out keys queued with `press_while_printing`; `wait_key`
+// `poll_key` hands out keys queued in `keys_while_printing`, `poll_key_now`
+// (the looks of a port that waits) those in `keys_while_stuck`; `wait_key`
 // hands out the scripted keys and throws when the script has run out, so a
 // test that waits for a key it never scripted fails instead of hanging.
 class FakeConsole : public Console {
@@ -21,8 +22,9 @@ class FakeConsole : public Console {
     ScriptExhausted() : std::runtime_error("no scripted key left") {}
   };
 
-  std::deque<int> keys;              // for wait_key
+  std::deque<int> keys;                 // for wait_key
   std::deque<int> keys_while_printing;  // for poll_key
+  std::deque<int> keys_while_stuck;     // for poll_key_now
   std::vector<Sound> sounds;
   std::vector<std::string> reports;
   std::vector<std::chrono::milliseconds> sleeps;
@@ -40,6 +42,12 @@ class FakeConsole : public Console {
     if (keys_while_printing.empty()) return std::nullopt;
     const int k = keys_while_printing.front();
     keys_while_printing.pop_front();
+    return k;
+  }
+  std::optional<int> poll_key_now() override {
+    if (keys_while_stuck.empty()) return std::nullopt;
+    const int k = keys_while_stuck.front();
+    keys_while_stuck.pop_front();
     return k;
   }
   int wait_key(const CellScreen& screen) override {

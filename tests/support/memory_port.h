@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,14 +27,28 @@ struct PrinterLog {
   int failure_number = 27;
   std::optional<int> fail_finish;  // error number for finish()
   std::string failure_detail;      // what the system would have said; none by default
+  // A printer that stops taking bytes once it has this many: the write waits,
+  // asking the port's cancel_requested at each look, and fails as a device
+  // timeout after kStuckLooks looks that did not end the wait.
+  std::optional<std::size_t> stuck_at;
+  // Whether the printer takes bytes again once a wait has been cancelled.
+  bool comes_back_after_cancel = false;
+  int stuck_looks = 0;  // how often a stuck write asked
 };
+
+inline constexpr int kStuckLooks = 1000;
 
 class MemoryPort : public Port {
  public:
-  explicit MemoryPort(std::shared_ptr<PrinterLog> log) : log_(std::move(log)) {}
+  explicit MemoryPort(std::shared_ptr<PrinterLog> log, std::function<bool()> cancel_requested = {})
+      : log_(std::move(log)), cancel_requested_(std::move(cancel_requested)) {}
   void write(std::string_view bytes) override {
     if (log_->fail_after && log_->bytes.size() + bytes.size() > *log_->fail_after) {
       throw SystemFailure{log_->failure_number, 0, log_->failure_detail};
+    }
+    if (log_->stuck_at && log_->bytes.size() + bytes.size() > *log_->stuck_at) {
+      log_->bytes.append(bytes.substr(0, *log_->stuck_at - log_->bytes.size()));
+      wait_while_stuck();
     }
     log_->bytes.append(bytes);
   }
@@ -45,7 +60,19 @@ class MemoryPort : public Port {
   void cancel() noexcept override { ++log_->cancels; }
 
  private:
+  void wait_while_stuck() {
+    for (int look = 0; look < kStuckLooks; ++look) {
+      ++log_->stuck_looks;
+      if (cancel_requested_ && cancel_requested_()) {
+        if (log_->comes_back_after_cancel) log_->stuck_at.reset();
+        throw WaitCancelled{};
+      }
+    }
+    throw SystemFailure{24, 0, "write: no progress"};
+  }
+
   std::shared_ptr<PrinterLog> log_;
+  std::function<bool()> cancel_requested_;
 };
 
 class MemoryPortOpener : public PortOpener {
@@ -62,7 +89,7 @@ class MemoryPortOpener : public PortOpener {
     ++log->opens;
     log->names.push_back(request.name);
     log->output_files.push_back(request.output_file);
-    return std::make_unique<MemoryPort>(log);
+    return std::make_unique<MemoryPort>(log, request.cancel_requested);
   }
 };
 

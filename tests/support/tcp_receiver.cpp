@@ -2,12 +2,15 @@
 //
 //   tcp_receiver --free-port
 //       prints a loopback port that nothing listens on, and ends;
-//   tcp_receiver --port-file FILE --out FILE [--close-after N] [--timeout SECONDS]
+//   tcp_receiver --port-file FILE --out FILE [--close-after N | --stall-after N]
+//                [--timeout SECONDS]
 //       listens on a free loopback port, writes its number to the port file
 //       (the file appears whole once the port listens), takes one connection
 //       and writes what it read to the out file when the connection ends.
 //       With --close-after it closes after N bytes, leaving the rest unread
-//       as a printer that fails in the middle of a job. It gives up after the
+//       as a printer that fails in the middle of a job. With --stall-after it
+//       reads nothing more after N bytes and keeps the connection, as a
+//       printer that has stopped taking bytes. It gives up after the
 //       timeout (30 s) with status 2, so a test never hangs on it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -31,13 +35,14 @@ struct Options {
   std::string port_file;
   std::string out;
   std::optional<std::size_t> close_after;
+  std::optional<std::size_t> stall_after;
   int timeout_seconds = 30;
 };
 
 [[noreturn]] void usage() {
   std::cerr << "usage: tcp_receiver --free-port\n"
-               "       tcp_receiver --port-file FILE --out FILE [--close-after N] "
-               "[--timeout SECONDS]\n";
+               "       tcp_receiver --port-file FILE --out FILE [--close-after N | "
+               "--stall-after N] [--timeout SECONDS]\n";
   std::exit(64);
 }
 
@@ -57,6 +62,8 @@ Options parse(int argc, char** argv) {
       options.out = value();
     } else if (word == "--close-after") {
       options.close_after = std::stoul(value());
+    } else if (word == "--stall-after") {
+      options.stall_after = std::stoul(value());
     } else if (word == "--timeout") {
       options.timeout_seconds = std::stoi(value());
     } else {
@@ -127,6 +134,15 @@ int main(int argc, char** argv) {
     if (options.close_after) {
       if (received.size() >= *options.close_after) break;
       want = std::min(want, *options.close_after - received.size());
+    }
+    if (options.stall_after) {
+      if (received.size() >= *options.stall_after) {
+        std::this_thread::sleep_until(deadline);
+        std::cerr << "tcp_receiver: stalled until the timeout\n";
+        write_whole(options.out, received);
+        return 2;
+      }
+      want = std::min(want, *options.stall_after - received.size());
     }
     if (!wait_readable(connection, deadline)) {
       std::cerr << "tcp_receiver: the connection did not end in time\n";
