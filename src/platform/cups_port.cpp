@@ -143,11 +143,12 @@ class ServerWaits {
   }
 
   // Waits `duration` with nothing to do, as a signal or the user's wish to
-  // stop allows.
+  // stop (WaitCancelled) allows.
   void pause(std::chrono::milliseconds duration) const {
     const auto until = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < until) {
       throw_if_terminated();
+      throw_if_cancelled(settings_);
       std::this_thread::sleep_for(kPauseSlice);
     }
     throw_if_terminated();

@@ -68,8 +68,9 @@ esac
 # A printer busy with a job of its own answers server-error-busy: the job is
 # offered again, with growing pauses, until the printer takes it. The first
 # job holds the printer for a few seconds (its print command sleeps).
-printf '#!/bin/sh\nsleep 4\n' >slow-print.sh
+printf '#!/bin/sh\nsleep "$(cat %s/print-seconds)"\n' "$WORK" >slow-print.sh
 chmod +x slow-print.sh
+echo 4 >print-seconds
 PRINT_COMMAND=$WORK/slow-print.sh start_ippeveprinter Busy "$WORK/busy" application/vnd.hp-PCL
 run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
 [ $status -eq 0 ] || fail "busy printer, first job: status $status: $(cat err.txt)"
@@ -80,6 +81,18 @@ grep -qx 'tolvern: PRINTER BUSY -- WAITING' err.txt || fail "busy printer: not t
 grep -q 'server-error-busy' "$WORK/ippeveprinter.Busy.log" || fail "the printer was never busy"
 document=$(wait_for_document "$WORK/busy" "$(stat -c %s want.pcl)" '2-*')
 cmp want.pcl "$document" || fail "the job that waited for the printer came out other"
+
+# In a terminal the wait shows in the printing window, and Esc ends it: the
+# job is cancelled (status 3) although the printer never took it.
+echo 30 >print-seconds
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "busy printer, job to keep it busy: status $status: $(cat err.txt)"
+start_terminal
+run_in_terminal "$TOLVERN job.txt ipp://127.0.0.1:$IPP_PORT/ipp/print"
+wait_for_text 'PRINTER BUSY -- WAITING' 20
+send_keys Escape
+expect_status 3 10
+[ -z "$(find "$WORK/busy" -name '4-*' ! -name '*.prn')" ] || fail "a job cancelled while waiting was printed"
 
 # A printer that takes no PCL: refused before a job is made.
 start_ippeveprinter Office "$WORK/office" application/pdf
