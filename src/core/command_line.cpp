@@ -79,43 +79,22 @@ OptionError dash_o(CommandLine& line, std::string_view value) {
   return read_lp_options(value, line.settings);
 }
 
+// An option that only turns one of the command line's switches on.
+template <bool CommandLine::*Switch>
+OptionError sets(CommandLine& line, std::string_view) {
+  line.*Switch = true;
+  return std::nullopt;
+}
+
 // The options, in the order --help lists them.
 constexpr auto kOptions = std::to_array<OptionRule>({
-    {"help", 'h', false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.help = true;
-       return std::nullopt;
-     }},
-    {"version", 0, false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.version = true;
-       return std::nullopt;
-     }},
-    {"batch", 0, false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.batch = true;
-       return std::nullopt;
-     }},
-    {"quiet", 0, false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.quiet = true;
-       return std::nullopt;
-     }},
-    {"preview", 0, false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.preview = true;
-       return std::nullopt;
-     }},
-    {"explain", 0, false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.explain = true;
-       return std::nullopt;
-     }},
-    {"verbose", 'v', false,
-     [](CommandLine& l, std::string_view) -> OptionError {
-       l.verbose = true;
-       return std::nullopt;
-     }},
+    {"help", 'h', false, sets<&CommandLine::help>},
+    {"version", 0, false, sets<&CommandLine::version>},
+    {"batch", 0, false, sets<&CommandLine::batch>},
+    {"quiet", 0, false, sets<&CommandLine::quiet>},
+    {"preview", 0, false, sets<&CommandLine::preview>},
+    {"explain", 0, false, sets<&CommandLine::explain>},
+    {"verbose", 'v', false, sets<&CommandLine::verbose>},
     {"copies", 'n', true,
      [](CommandLine& l, std::string_view v) { return add_setting(l, "copies", "--copies", v); }},
     {"landscape", 0, false,
