@@ -59,11 +59,7 @@ std::vector<std::string> page_rows(const Page& page) {
     if (rows.size() <= row) rows.resize(row + 1);
     // Lines between two rows (a half line feed) share the nearer row.
     std::string text = line_text(line);
-    if (rows[row].empty()) {
-      rows[row] = std::move(text);
-    } else if (text.size() > rows[row].size()) {
-      rows[row] = std::move(text);
-    }
+    if (text.size() > rows[row].size()) rows[row] = std::move(text);
   }
   return rows;
 }
