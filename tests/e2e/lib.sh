@@ -195,7 +195,7 @@ queued_bytes() {
 }
 
 # Waits until the held printer's pipe is full: the program is then held in
-# its write and reads no key until the printer reads.
+# its write, waiting for the printer.
 wait_for_full_printer() {
   local seconds=${1:-10} counts
   local deadline=$((SECONDS + seconds))
@@ -204,20 +204,6 @@ wait_for_full_printer() {
     # (A write of up to 4096 bytes goes in whole or not at all.)
     [ "${counts% *}" -le $((${counts#* } - 4096)) ] || break
     [ $SECONDS -lt $deadline ] || fail "timed out waiting for the printer's pipe to fill ($counts)"
-    sleep 0.05
-  done
-}
-
-# Waits until the terminal holds keys that the program has not read yet:
-# sent keys reach the program through the terminal server a moment later.
-wait_for_unread_keys() {
-  local seconds=${1:-10} tty counts
-  tty=$(tmux_ display-message -p -t "$SESSION" '#{pane_tty}')
-  local deadline=$((SECONDS + seconds))
-  while :; do
-    counts=$(queued_bytes "$tty") || fail "cannot look into the terminal $tty"
-    [ "${counts% *}" -eq 0 ] || break
-    [ $SECONDS -lt $deadline ] || fail "timed out waiting for the keys to reach the terminal"
     sleep 0.05
   done
 }
