@@ -19,7 +19,9 @@ attr_t attributes_of(std::uint8_t style, short alternate_pair) {
   if (style & full_style::kItalic) a |= A_ITALIC;
 #endif
   if (style & full_style::kStatus) a |= A_REVERSE;
-  if (style & full_style::kAlternate) a |= alternate_pair != 0 ? COLOR_PAIR(alternate_pair) : A_DIM;
+  // With a pair to spare the colour goes with the character (setcchar), as
+  // pairs beyond 255 do not fit the attribute bits.
+  if ((style & full_style::kAlternate) && alternate_pair == 0) a |= A_DIM;
   return a;
 }
 
@@ -60,7 +62,8 @@ void NcursesFullScreen::show(int rows, int columns, std::span<const FullScreenCe
       const wchar_t text[2] = {
           cell.glyph < 32 || cell.glyph == 127 ? L' ' : static_cast<wchar_t>(cell.glyph), L'\0'};
       cchar_t shown;
-      setcchar(&shown, text, attributes_of(cell.style, alternate_pair_), 0, nullptr);
+      const short pair = (cell.style & full_style::kAlternate) ? alternate_pair_ : 0;
+      setcchar(&shown, text, attributes_of(cell.style, alternate_pair_), pair, nullptr);
       // The last cell of the last row moves the cursor past the window: no error is taken.
       mvwadd_wch(window_, r, c, &shown);
     }
