@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -153,6 +154,21 @@ void append_positions_of(std::string_view text, std::vector<std::size_t>& positi
   // bits of the bytes already looked at are shifted out.
   const std::size_t start = size - kScanBlock;
   add(block, block_mask<Bytes...>(data + start) >> (block - start));
+}
+
+// Copies the run between two bytes a scan stopped at. The runs are mostly
+// short, so up to 16 bytes go without a call to memcpy.
+inline char* copy_bytes(char* out, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(out, from, count);
+  } else if (count >= 8) {
+    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
+  }
+  return out + count;
 }
 
 }  // namespace tolvern

@@ -142,21 +142,6 @@ bool has_high_byte_or_escape(std::string_view line) {
   return has_high_byte_or<kEsc>(line);
 }
 
-// Copies a few bytes without a call (the runs between two letters beyond
-// ASCII are short); up to 16 bytes are written, as the room above allows.
-char* copy_bytes(char* out, const char* from, std::size_t count) {
-  if (count > 16) {
-    std::memcpy(out, from, count);
-  } else if (count >= 8) {
-    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
-    std::memcpy(out, from, 8);
-    std::memcpy(out + count - 8, from + count - 8, 8);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
-  }
-  return out + count;
-}
-
 // The first byte from `at` on that may need more than a copy: one above
 // 127, a control code or DEL; looked for 16 bytes at a time.
 std::size_t next_to_look_at(std::string_view text, std::size_t at) {

@@ -49,20 +49,6 @@ void replace_with_control(std::string& line, std::size_t at, char control) {
 
 constexpr std::size_t kCancelled = std::string::npos - 1;
 
-// Copies a few bytes without a call: the text between two codes is short.
-char* copy_bytes(char* out, const char* from, std::size_t count) {
-  if (count >= 16) {
-    std::memcpy(out, from, count);
-  } else if (count >= 8) {
-    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
-    std::memcpy(out, from, 8);
-    std::memcpy(out + count - 8, from + count - 8, 8);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
-  }
-  return out + count;
-}
-
 // Codes of two characters with a fixed escape are most of the codes in a
 // text. Those before the first other code go in one pass into the scratch
 // text, found from the list of backslashes, so the tail of the line does not
