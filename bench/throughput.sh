@@ -46,14 +46,25 @@ printf '%-28s %8s s %8s MB/s\n' "tolvern --batch" "$tol_s" "$(rate "$tol_s")"
 awk -v t="$tol_s" -v c="$cat_s" -v s="$sed_s" \
   'BEGIN { printf "tolvern / cat time: %.2f (goal <= 8)   sed / tolvern time: %.2f (goal > 1)\n", t / c, s / t }'
 
-# The same size of UTF-8 text, more than half its bytes beyond ASCII.
+# The same size of UTF-8 text, more than half its bytes beyond ASCII. Its
+# runs and plain text's take turns, best of five each, so a busy moment of
+# the machine weighs on both alike.
 "$make_text" "$size" "$work/utf8.txt" --utf8
 utf8_bytes=$(stat -c %s "$work/utf8.txt")
-utf8_s=$(best "$measure" "$tolvern" --batch "$work/utf8.txt" "$work/run.pcl")
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+plain_again_s="" utf8_s=""
+for _ in 1 2 3 4 5; do
+  rm -f "$work"/run.*
+  out=$("$measure" "$tolvern" --batch "$work/in.txt" "$work/run.pcl")
+  plain_again_s=$(lower "${out%% *}" "$plain_again_s")
+  rm -f "$work"/run.*
+  out=$("$measure" "$tolvern" --batch "$work/utf8.txt" "$work/run.pcl")
+  utf8_s=$(lower "${out%% *}" "$utf8_s")
+done
 utf8_rate=$(awk -v b="$utf8_bytes" -v s="$utf8_s" 'BEGIN { printf "%.0f", b / 1048576 / s }')
 printf '%-28s %8s s %8s MB/s\n' "tolvern --batch, UTF-8" "$utf8_s" "$utf8_rate"
-awk -v u="$utf8_rate" -v p="$(rate "$tol_s")" \
-  'BEGIN { printf "UTF-8 / plain rate: %.2f (goal >= 0.5)\n", u / p }'
+awk -v u="$utf8_rate" -v p="$(rate "$plain_again_s")" \
+  'BEGIN { printf "UTF-8 / plain rate: %.2f (goal >= 0.5), plain text %d MB/s in the same turns\n", u / p, p }'
 utf8_kb=$("$measure" "$tolvern" --batch "$work/utf8.txt" NUL | cut -d' ' -f2)
 echo "peak memory for the UTF-8 text: $utf8_kb KB (goal < 8192)"
 rm -f "$work/utf8.txt" "$work"/run.*
