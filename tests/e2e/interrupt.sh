@@ -31,7 +31,7 @@ wait_for_text "PRINTING LINE # [0-9]+"
 # The program is held in a write and shows nothing new until the printer
 # reads; the key is read while it waits, and the printer comes back.
 wait_for_full_printer
-send_keys Escape
+send_keys_while_held Escape
 collect_printer "$WORK/out.pcl"
 expect_status 3
 expect_shell_screen_back

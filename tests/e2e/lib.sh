@@ -208,6 +208,35 @@ wait_for_full_printer() {
   done
 }
 
+# The program running in the terminal: the shell's newest child.
+terminal_program_pid() {
+  local shell pid deadline=$((SECONDS + 5))
+  shell=$(tmux_ display-message -p -t "$SESSION" '#{pane_pid}')
+  until pid=$(pgrep -n -P "$shell"); do
+    [ $SECONDS -lt $deadline ] || fail "no program running in the terminal"
+    sleep 0.05
+  done
+  echo "$pid"
+}
+
+# The bytes a process has read so far, from files, pipes and the terminal.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$1/io" 2>/dev/null; }
+
+# Sends keys to the program in the terminal while its printer holds it up
+# (it reads nothing else then), and waits until it has read them: keys
+# reach it through the terminal server a moment after they are sent.
+send_keys_while_held() {
+  local pid before
+  pid=$(terminal_program_pid)
+  before=$(bytes_read "$pid")
+  send_keys "$@"
+  local deadline=$((SECONDS + 10))
+  while [ "$(bytes_read "$pid")" = "$before" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not read the keys sent"
+    sleep 0.02
+  done
+}
+
 # Waits until the printer has read everything the program sent.
 wait_printer() { wait "$PRINTER_READER"; }
 

@@ -42,7 +42,7 @@ wait_until_stuck() {
 mkfifo "$WORK/printer"
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "Printer Port:PRINTER"
-send_keys Escape
+send_keys_while_held Escape
 got=$(status_within 1000 "Esc at the opening")
 [ "$got" = 3 ] || fail "exit status $got after Esc at the opening, expected 3"
 expect_shell_screen_back
@@ -53,10 +53,10 @@ rm -f "$WORK/printer"
 start_receiver stopped --stall-after 0 --timeout 60
 run_in_terminal "$TOLVERN letter.txt socket://127.0.0.1:$RECEIVER_PORT"
 wait_until_stuck
-send_keys Escape
+send_keys_while_held Escape
 sleep 0.5
 [ ! -s "$WORK/status" ] || fail "the job ended before the form feed was offered"
-send_keys Escape
+send_keys_while_held Escape
 got=$(status_within 1000 "a second Esc")
 [ "$got" = 3 ] || fail "exit status $got after two Esc, expected 3"
 expect_shell_screen_back
@@ -67,7 +67,7 @@ stop_peers
 start_receiver stopped --stall-after 0 --timeout 60
 run_in_terminal "$TOLVERN letter.txt socket://127.0.0.1:$RECEIVER_PORT"
 wait_until_stuck
-send_keys Escape
+send_keys_while_held Escape
 started=$(now_ms)
 got=$(status_within 7000 "the offer")
 took=$(($(now_ms) - started))
@@ -81,7 +81,7 @@ stop_peers
 hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_until_stuck
-send_keys Escape
+send_keys_while_held Escape
 sleep 0.5
 collect_printer "$WORK/out.pcl"
 got=$(status_within 1000 "the printer's return")
