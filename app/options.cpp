@@ -64,7 +64,8 @@ Ports (PORT, or the menu's Printer Port field):
 Configuration, later ones winning: the built-in defaults, /etc/tolvern.conf,
 $XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then
 the options. Lines of "key = value" and "# comments"; keys: port, font-path,
-copies, orientation, paper, lpi, tray, sides, with the options' values.
+copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, with
+the options' values.
 
 Environment:
   TOLVERN_PORT      the port when none is named (over the configuration)
