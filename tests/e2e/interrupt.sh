@@ -18,7 +18,7 @@ expect_shell_screen_back
 hold_printer
 run_in_terminal "$TOLVERN letter.txt printer"
 wait_for_text "PRINTING LINE # [0-9]+"
-pkill -TERM -f "^$TOLVERN letter.txt printer" || fail "no program to signal"
+pkill -TERM -s "$(terminal_session)" -f "^$TOLVERN letter.txt printer" || fail "no program to signal"
 expect_status 143
 expect_shell_screen_back
 kill "$PRINTER_HOLDER" 2>/dev/null || true

@@ -208,10 +208,14 @@ wait_for_full_printer() {
   done
 }
 
+# The terminal's session (its shell leads it): the processes of this test,
+# apart from those of any other test that runs the same binary.
+terminal_session() { tmux_ display-message -p -t "$SESSION" '#{pane_pid}'; }
+
 # The program running in the terminal: the shell's newest child.
 terminal_program_pid() {
   local shell pid deadline=$((SECONDS + 5))
-  shell=$(tmux_ display-message -p -t "$SESSION" '#{pane_pid}')
+  shell=$(terminal_session)
   until pid=$(pgrep -n -P "$shell"); do
     [ $SECONDS -lt $deadline ] || fail "no program running in the terminal"
     sleep 0.05

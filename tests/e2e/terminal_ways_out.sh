@@ -22,7 +22,7 @@ alternate_screen_on() { tmux_ display-message -p -t "$SESSION" '#{alternate_on}'
 
 program_pid() {
   local pid deadline=$((SECONDS + 5))
-  while ! pid=$(pgrep -f "^$TOLVERN\$" | head -n 1) || [ -z "$pid" ]; do
+  while ! pid=$(pgrep -s "$(terminal_session)" -f "^$TOLVERN\$" | head -n 1) || [ -z "$pid" ]; do
     [ $SECONDS -lt $deadline ] || fail "no program running"
     sleep 0.05
   done
