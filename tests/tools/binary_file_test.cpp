@@ -16,36 +16,22 @@
 
 #include "platform/temp_dir.h"
 #include "record_editor.h"
+#include "setup_test_support.h"
 
 namespace tolvern::setup {
 namespace {
+
+using test_support::names_in;
+using test_support::refusal;
 
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::TempDir;
 
-std::string refusal(const auto& call) {
-  try {
-    call();
-  } catch (const Refused& refused) {
-    return refused.what();
-  }
-  return "(not refused)";
-}
-
 mode_t mode_of(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::ranges::sort(names);
-  return names;
 }
 
 TEST(ReplaceBinary, PutsTheNewBytesInPlaceKeepingTheMode) {

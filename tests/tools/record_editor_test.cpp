@@ -1,4 +1,5 @@
 #include "record_editor.h"
+#include "setup_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace tolvern::setup {
 namespace {
+
+using test_support::refusal;
 
 using ::testing::HasSubstr;
 
@@ -46,15 +49,6 @@ std::string test_name(std::string_view what) {
   std::string name;
   for (const char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
-}
-
-std::string refusal(const auto& call) {
-  try {
-    call();
-  } catch (const Refused& refused) {
-    return refused.what();
-  }
-  return "(not refused)";
 }
 
 TEST(FindRecords, FindsBothValueAreasInAnImage) {

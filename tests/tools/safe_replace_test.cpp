@@ -16,31 +16,17 @@
 #include "config_file.h"
 #include "platform/temp_dir.h"
 #include "record_editor.h"
+#include "setup_test_support.h"
 
 namespace tolvern::setup {
 namespace {
 
+using test_support::names_in;
+using test_support::refusal;
+
 using ::testing::HasSubstr;
 using testing::read_file;
 using testing::TempDir;
-
-std::string refusal(const auto& call) {
-  try {
-    call();
-  } catch (const Refused& refused) {
-    return refused.what();
-  }
-  return "(not refused)";
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::ranges::sort(names);
-  return names;
-}
 
 // Something put in the new file's place before the rename (here a link to
 // a file of the attacker's choice) must not become the target.
