@@ -33,9 +33,9 @@ void prepare_setup_sequence(Run& run) {
   run.setup_sequence = build_setup_sequence(run.settings);
 }
 
-// The window keeps its 68 columns: a long port name loses its start.
+// The window keeps its width: a long port name loses its start.
 std::string port_failure_text(const std::string& port, const RunError& error) {
-  constexpr int kRoom = 68;
+  constexpr int kRoom = interior_columns(kNotFoundWindow);
   const std::string reason = ascii_upper(std::string(error_meaning(error.number)));
   // The window shows the name's cells, as every window does.
   return fitted_message("CAN'T OPEN ", ascii_upper(screen_cells(port)), " -- " + reason, kRoom);

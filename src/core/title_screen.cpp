@@ -1,6 +1,7 @@
 #include "core/title_screen.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,13 +21,12 @@ constexpr std::array<std::string_view, 6> kLetters = {{
     "  ###    #####  #######   #    ####### ##   ## ##   ##",
 }};
 
-constexpr char kFullBlock = '\xDB';
-constexpr char kDoubleTopLeft = '\xC9';
-constexpr char kDoubleTopRight = '\xBB';
-constexpr char kDoubleBottomLeft = '\xC8';
-constexpr char kDoubleBottomRight = '\xBC';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kDoubleHorizontal = '\xCD';
+// The frame of the art is the window kit's double-line frame.
+constexpr FrameGlyphs kFrame = frame_glyphs(FrameStyle::Double);
+
+char glyph(std::uint8_t byte) {
+  return static_cast<char>(byte);
+}
 
 std::string centered(std::string_view text, std::size_t width) {
   const std::size_t left = (width - text.size()) / 2;
@@ -36,17 +36,17 @@ std::string centered(std::string_view text, std::size_t width) {
 }
 
 std::string framed(std::string_view text) {
-  return kDoubleVertical + centered(text, kWidth - 2) + kDoubleVertical;
+  return glyph(kFrame.vertical) + centered(text, kWidth - 2) + glyph(kFrame.vertical);
 }
 
-std::string edge(char left, char right) {
-  return left + std::string(kWidth - 2, kDoubleHorizontal) + right;
+std::string edge(std::uint8_t left, std::uint8_t right) {
+  return glyph(left) + std::string(kWidth - 2, glyph(kFrame.horizontal)) + glyph(right);
 }
 
 std::string blocks(std::string_view pattern) {
   std::string out(pattern);
   for (char& c : out) {
-    if (c == '#') c = kFullBlock;
+    if (c == '#') c = glyph(kFullBlock);
   }
   return out;
 }
@@ -55,7 +55,7 @@ std::string blocks(std::string_view pattern) {
 std::array<std::string, 14> title_art() {
   std::array<std::string, 14> art;
   std::size_t i = 0;
-  art[i++] = edge(kDoubleTopLeft, kDoubleTopRight);
+  art[i++] = edge(kFrame.top_left, kFrame.top_right);
   art[i++] = framed("");
   for (const std::string_view row : kLetters) art[i++] = framed(blocks(row));
   art[i++] = framed("");
@@ -63,7 +63,7 @@ std::array<std::string, 14> title_art() {
   art[i++] = framed("");
   art[i++] = framed("Version " TOLVERN_VERSION);
   art[i++] = framed("");
-  art[i++] = edge(kDoubleBottomLeft, kDoubleBottomRight);
+  art[i++] = edge(kFrame.bottom_left, kFrame.bottom_right);
   return art;
 }
 

@@ -6,6 +6,7 @@
 #include "job/port_name.h"
 #include "platform/system_names.h"
 #include "screen/fitted_text.h"
+#include "screen/menu_layout.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
@@ -31,18 +32,19 @@ bool port_is_output_file(const Run& run) {
 
 // A whole interior row: the name fitted into it, and blanks after it over
 // whatever the row showed before (a longer default port's tail).
-void show_name_line(WindowKit& windows, int row, std::string_view label, std::string_view name) {
+void show_name_line(WindowKit& windows, MenuField which, std::string_view name) {
+  const MenuFieldLayout& field = menu_field(which);
   const int columns = windows.interior_columns();
-  std::string line = fitted_message(label, shown_name(name), "", columns);
+  std::string line = fitted_message(field.label, shown_name(name), "", columns);
   line.resize(static_cast<std::size_t>(columns), ' ');
-  windows.window_print(row, 1, line);
+  windows.window_print(field.row, 1, line);
 }
 
 void show_file_and_port_lines(Run& run) {
   JobSettings& settings = run.settings;
-  show_name_line(run.windows(), 14, "      File To Print:", settings.file_to_print);
+  show_name_line(run.windows(), MenuField::File, settings.file_to_print);
   if (!port_is_output_file(run)) complete_port_name(settings.printer_port);
-  show_name_line(run.windows(), 15, "       Printer Port:", settings.printer_port);
+  show_name_line(run.windows(), MenuField::Port, settings.printer_port);
 }
 
 PortRequest port_request(const Run& run) {

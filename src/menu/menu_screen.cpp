@@ -6,57 +6,60 @@
 
 #include "platform/system_names.h"
 #include "screen/fitted_text.h"
+#include "screen/menu_layout.h"
 #include "screen/window_specs.h"
 
 namespace tolvern {
 namespace {
 
-struct MenuLine {
-  int row;
+struct MenuText {
+  int row;  // of the window's interior
+  int column;
   std::string_view text;
 };
 
-// Rows 2 and 16 stay blank; the settings' values and the default port are
-// written after their prompts.
-constexpr std::array<MenuLine, 13> kMenuLines = {{
-    {1, "            Printer Initialization Menu"},
-    {3, "Paper Input Control:          0-Current Source      "},
-    {4, "                              1-Upper Tray          "},
-    {5, "                              2-Manual Feed         "},
-    {6, "                              3-Manual Envelope Feed"},
-    {7, "     Lines Per Inch:     (6 or 8)                   "},
-    {8, "          Page Size:                                "},
-    {9, "1-Executive  26-European A4    90-International DL  "},
-    {10, "2-Letter     80-Monarch        91-International C5  "},
-    {11, "3-Legal      81-Commercial 10                       "},
-    {12, "        Orientation:     (P)ortrait (L)andscape     "},
-    {13, "   Number of Copies:                                "},
-    {14, "      File To Print:                                "},
+// Everything but the fields' labels and values: the heading, the choices
+// beside a field and the list of page sizes. Rows 2 and 16 stay blank.
+constexpr std::array<MenuText, 10> kMenuTexts = {{
+    {1, 1, "            Printer Initialization Menu"},
+    {3, 31, "0-Current Source"},
+    {4, 31, "1-Upper Tray"},
+    {5, 31, "2-Manual Feed"},
+    {6, 31, "3-Manual Envelope Feed"},
+    {7, 26, "(6 or 8)"},
+    {9, 1, "1-Executive  26-European A4    90-International DL"},
+    {10, 1, "2-Letter     80-Monarch        91-International C5"},
+    {11, 1, "3-Legal      81-Commercial 10"},
+    {12, 26, "(P)ortrait (L)andscape"},
 }};
 
-constexpr int kValueColumn = 21;
-
-void show_value(Run& run, int row, const std::string& value) {
-  run.windows().window_print(row, kValueColumn, value);
+// A value stands right after its field's label.
+void show_field(Run& run, MenuField which, std::string_view value) {
+  const MenuFieldLayout& field = menu_field(which);
+  run.windows().window_print(field.row, 1, field.label);
+  run.windows().window_print(field.row, 1 + static_cast<int>(field.label.size()), value);
 }
 
 }  // namespace
 
 void show_menu(Run& run) {
   run.open_window(kMenuWindow);
-  for (const MenuLine& line : kMenuLines) run.windows().window_print(line.row, 1, line.text);
-  // A long default port is shortened so that it stays inside the frame.
-  run.windows().window_print(15, 1,
-                             fitted_message("       Printer Port:", screen_cells(run.default_port),
-                                            "", run.windows().interior_columns()));
+  for (const MenuText& text : kMenuTexts)
+    run.windows().window_print(text.row, text.column, text.text);
 
   // The settings in force: the defaults, the configuration and the options.
   const JobSettings& settings = run.settings;
-  show_value(run, 3, settings.paper_source);
-  show_value(run, 7, settings.lines_per_inch);
-  show_value(run, 8, settings.page_size);
-  show_value(run, 12, settings.orientation);
-  show_value(run, 13, settings.copies);
+  show_field(run, MenuField::Paper, settings.paper_source);
+  show_field(run, MenuField::Lines, settings.lines_per_inch);
+  show_field(run, MenuField::Page, settings.page_size);
+  show_field(run, MenuField::Orientation, settings.orientation);
+  show_field(run, MenuField::Copies, settings.copies);
+  show_field(run, MenuField::File, "");
+  // A long default port is shortened so that it stays inside the frame.
+  const MenuFieldLayout& port = menu_field(MenuField::Port);
+  run.windows().window_print(port.row, 1,
+                             fitted_message(port.label, screen_cells(run.default_port), "",
+                                            run.windows().interior_columns()));
   if (run.settings.printer_port.empty()) run.settings.printer_port = run.default_port;
 }
 

@@ -28,7 +28,6 @@ Rect interior_rect(const WindowSpec& spec) {
   return Rect{outer.top + 1, outer.left + 1, outer.bottom - 1, outer.right - 1};
 }
 
-constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint8_t kBlank = ' ';
 
 // The shadow's cells as two rectangles that never overlap each other or the
@@ -51,25 +50,7 @@ std::array<Rect, 2> shadow_rects(const WindowSpec& spec) {
   return {none, none};
 }
 
-struct FrameChars {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
-};
-
-FrameChars frame_chars(FrameStyle style) {
-  switch (style) {
-    case FrameStyle::Double:
-      return {201, 187, 200, 188, 186, 205};
-    case FrameStyle::DoubleHorizontal:
-      return {213, 184, 212, 190, 179, 205};
-    case FrameStyle::DoubleVertical:
-      return {214, 183, 211, 189, 186, 196};
-    case FrameStyle::Single:
-      break;
-  }
-  return {218, 191, 192, 217, 179, 196};
-}
-
-std::uint8_t frame_char(const FrameChars& f, const Rect& box, int row, int column) {
+std::uint8_t frame_char(const FrameGlyphs& f, const Rect& box, int row, int column) {
   const bool top = row == box.top;
   const bool bottom = row == box.bottom;
   const bool left = column == box.left;
@@ -83,7 +64,7 @@ std::uint8_t frame_char(const FrameChars& f, const Rect& box, int row, int colum
 }
 
 void draw_box(CellScreen& screen, const WindowSpec& spec, const Rect& box) {
-  const FrameChars f = frame_chars(spec.frame_style);
+  const FrameGlyphs f = frame_glyphs(spec.frame_style);
   const Rect visible = on_screen_part(box);
   for (int row = visible.top; row <= visible.bottom; ++row) {
     for (int column = visible.left; column <= visible.right; ++column) {

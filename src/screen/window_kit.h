@@ -18,6 +18,37 @@ constexpr std::uint8_t color_attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
+// The sixteen colours of the PC's text screen, by their numbers; only the
+// first eight can be a background.
+enum class Colour : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
+
+enum class Blink { Off, On };
+
+// The attribute of a colour pair, as the program's windows and fields name it.
+constexpr std::uint8_t color_attribute(Colour foreground, Colour background,
+                                       Blink blink = Blink::Off) {
+  const int fg = static_cast<int>(foreground);
+  const int bg = static_cast<int>(background);
+  return color_attribute(blink == Blink::On ? fg + 16 : fg, bg);
+}
+
 // The frame's lines; the numbers are the styles a window is described by.
 enum class FrameStyle {
   Single = 1,
@@ -37,6 +68,28 @@ enum class OpeningEffect {
   Grow = 1,  // grows from a 3x3 box about the centre
 };
 
+// The glyphs of a frame style, as code page 437 bytes.
+struct FrameGlyphs {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
+};
+
+constexpr FrameGlyphs frame_glyphs(FrameStyle style) {
+  switch (style) {
+    case FrameStyle::Double:
+      return {201, 187, 200, 188, 186, 205};
+    case FrameStyle::DoubleHorizontal:
+      return {213, 184, 212, 190, 179, 205};
+    case FrameStyle::DoubleVertical:
+      return {214, 183, 211, 189, 186, 196};
+    case FrameStyle::Single:
+      break;
+  }
+  return {218, 191, 192, 217, 179, 196};
+}
+
+// The full block of a left shadow, and of anything drawn solid.
+inline constexpr std::uint8_t kFullBlock = 219;
+
 struct WindowSpec {
   int row = 1;  // top left frame corner
   int column = 1;
@@ -49,6 +102,11 @@ struct WindowSpec {
   ShadowKind shadow_kind = ShadowKind::None;
   OpeningEffect opening_effect = OpeningEffect::None;
 };
+
+// The cells of an interior row of a window opened from `spec`.
+constexpr int interior_columns(const WindowSpec& spec) {
+  return spec.columns - 2;
+}
 
 // The window stack over the cell screen. All drawing follows the kit's rules:
 // text in a window is written in its interior attribute and is not cut at the

@@ -33,7 +33,7 @@ send_keys End
 wait_for_text "^page 3 of 3 "
 capture | head -1 | grep -qx "line 121" || fail "End does not show the last page"
 send_keys q
-wait_for_text "File to Print:report.txt"
+wait_for_text "File To Print:report.txt"
 ! capture | grep -q "^page " || fail "the pager is still on the screen"
 [ ! -e "$WORK/out.pcl" ] || fail "the preview wrote a file"
 send_keys Enter

@@ -48,6 +48,38 @@ TEST_F(Interactive, EnterThroughTheDefaultsPrintsWithTheDefaultSequence) {
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"out.pcl"});
 }
 
+// A label reads the same while its field is edited as on the menu that
+// opened: the prompt written over it is the label itself.
+TEST(MenuLabels, EachLabelIsSpelledOneWayWhileItsFieldIsEdited) {
+  struct Case {
+    std::initializer_list<std::string_view> keys_to_reach;  // from the first field
+    int row;
+    std::string_view label;
+  };
+  const Case cases[] = {
+      {{}, 8, "Paper Input Control:"},
+      {{"<Enter>"}, 12, "     Lines Per Inch:"},
+      {{"<Enter>", "<Enter>"}, 13, "          Page Size:"},
+      {{"<Enter>", "<Enter>", "<Enter>"}, 17, "        Orientation:"},
+      {{"<Enter>", "<Enter>", "<Enter>", "<Enter>"}, 18, "   Number of Copies:"},
+      {{"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>"}, 19, "      File To Print:"},
+      {{"<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "in.txt", "<Enter>"},
+       20,
+       "       Printer Port:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ProgramHarness h;
+    h.mode.batch = false;
+    h.console.keys = keys(c.keys_to_reach);
+    EXPECT_THROW(h.run({}), FakeConsole::ScriptExhausted);
+    // The menu as it opened shows the same labels (the menu screen's test).
+    const CellScreen& editing = *h.console.last_waited_screen;
+    EXPECT_EQ(testing::row_text(editing, c.row).substr(13, c.label.size()), c.label);
+    EXPECT_EQ(editing.cursor.row, c.row);
+  }
+}
+
 TEST_F(Interactive, SettingsBuildTheSequence) {
   // 8 lines per inch, A4, landscape, 3 copies: 66 lines.
   h.console.keys = keys({"<Enter>", "8", "<Enter>", "26", "<Enter>", "l", "<Enter>", "3", "<Enter>",
@@ -112,7 +144,7 @@ TEST_F(Interactive, NotFoundWindowStandsOverTheMenuWhileTheFileIsRetyped) {
   EXPECT_NE(testing::row_text(screen, 21).find(message), std::string_view::npos);
   // The file field came back empty, under the prompt of the field.
   EXPECT_EQ(testing::row_text(screen, 19).substr(13, 20 + 33),
-            "      File to Print:" + std::string("nofile.txt") + std::string(23, ' '));
+            "      File To Print:" + std::string("nofile.txt") + std::string(23, ' '));
 }
 
 TEST_F(Interactive, UpFromTheFileFieldAfterAMissingFileReachesTheCopies) {

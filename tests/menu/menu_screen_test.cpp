@@ -39,7 +39,7 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
   // White on cyan in a double-horizontal frame.
   EXPECT_EQ(screen.at(5, 13).ch, 0xD5);
   EXPECT_EQ(screen.at(22, 67).ch, 0xBE);
-  EXPECT_EQ(screen.at(8, 14).attr, color_attribute(15, 3));
+  EXPECT_EQ(screen.at(8, 14).attr, color_attribute(Colour::White, Colour::Cyan));
   EXPECT_EQ(run.window_count(), 1);
 }
 

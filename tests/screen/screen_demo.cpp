@@ -13,25 +13,26 @@ namespace {
 
 using namespace tolvern;
 
-constexpr WindowSpec kDemoWindow{.row = 5,
-                                 .column = 13,
-                                 .rows = 8,
-                                 .columns = 55,
-                                 .interior_attr = color_attribute(15, 3),
-                                 .frame_attr = color_attribute(15, 3),
-                                 .frame_style = FrameStyle::DoubleHorizontal,
-                                 .shadow_attr = color_attribute(0, 8),
-                                 .shadow_kind = ShadowKind::Right,
-                                 .opening_effect = OpeningEffect::Grow};
+constexpr WindowSpec kDemoWindow{
+    .row = 5,
+    .column = 13,
+    .rows = 8,
+    .columns = 55,
+    .interior_attr = color_attribute(Colour::White, Colour::Cyan),
+    .frame_attr = color_attribute(Colour::White, Colour::Cyan),
+    .frame_style = FrameStyle::DoubleHorizontal,
+    .shadow_attr = color_attribute(Colour::Black, Colour::Black, Blink::On),
+    .shadow_kind = ShadowKind::Right,
+    .opening_effect = OpeningEffect::Grow};
 
 constexpr WindowSpec kKeyWindow{.row = 16,
                                 .column = 30,
                                 .rows = 3,
                                 .columns = 20,
-                                .interior_attr = color_attribute(7, 0),
-                                .frame_attr = color_attribute(7, 0),
+                                .interior_attr = color_attribute(Colour::LightGrey, Colour::Black),
+                                .frame_attr = color_attribute(Colour::LightGrey, Colour::Black),
                                 .frame_style = FrameStyle::DoubleVertical,
-                                .shadow_attr = color_attribute(0, 7),
+                                .shadow_attr = color_attribute(Colour::Black, Colour::LightGrey),
                                 .shadow_kind = ShadowKind::Left,
                                 .opening_effect = OpeningEffect::Grow};
 

@@ -81,6 +81,28 @@ TEST(ColorAttribute, ForegroundPlusSixteenTimesBackgroundWithBlink) {
   }
 }
 
+struct NamedAttributeCase {
+  Colour foreground, background;
+  Blink blink;
+  int expected;
+};
+
+TEST(ColorAttribute, NamedColoursAreTheScreensNumbers) {
+  const NamedAttributeCase cases[] = {
+      {Colour::White, Colour::Cyan, Blink::Off, 0x3F},
+      {Colour::Cyan, Colour::Black, Blink::Off, 0x03},
+      {Colour::Black, Colour::LightGrey, Blink::Off, 0x70},
+      {Colour::Black, Colour::Black, Blink::On, 0x80},
+      {Colour::Yellow, Colour::Blue, Blink::On, 0x9E},
+      {Colour::DarkGrey, Colour::Red, Blink::Off, 0x48},
+      {Colour::LightMagenta, Colour::Brown, Blink::Off, 0x6D},
+  };
+  for (const NamedAttributeCase& c : cases) {
+    EXPECT_EQ(color_attribute(c.foreground, c.background, c.blink), c.expected)
+        << static_cast<int>(c.foreground) << " on " << static_cast<int>(c.background);
+  }
+}
+
 // --- frames ---
 
 struct FrameCase {
