@@ -22,7 +22,7 @@
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
 #include "screen/window_kit.h"

@@ -16,7 +16,7 @@
 #include "platform/file_system_posix.h"
 #include "platform/port.h"
 #include "platform/port_opener_posix.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/batch_console.h"
 #include "screen/ncurses_console.h"
 #include "screen/window_kit.h"

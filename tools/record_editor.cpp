@@ -6,7 +6,7 @@
 
 #include "core/config_records.h"
 #include "elf_image.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 namespace tolvern::setup {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "binary_file.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "record_editor.h"
 #include "setup_options.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 namespace tolvern {
 namespace {

@@ -9,7 +9,7 @@
 namespace tolvern {
 
 // One job setting the command line gives, already checked against the words
-// its rule takes (menu/setting_values.h); applied after the configuration.
+// its rule takes (settings/setting_rules.h); applied after the configuration.
 struct SettingWord {
   std::string name;   // the rule's name: "paper"
   std::string value;  // a word the rule takes: "a4"

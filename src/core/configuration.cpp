@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 namespace tolvern {
 namespace {

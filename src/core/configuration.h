@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/job_settings.h"
+#include "settings/job_settings.h"
 
 namespace tolvern {
 
@@ -18,7 +18,7 @@ struct Configuration {
 };
 
 // One key of a configuration file. A new key is one row in the table of
-// configuration.cpp (the job settings come from menu/setting_values.h).
+// configuration.cpp (the job settings come from settings/setting_rules.h).
 struct ConfigKey {
   std::string_view name;   // "port"
   std::string_view takes;  // the values it takes, for messages

@@ -18,7 +18,7 @@
 #include "menu/menu_screen.h"
 #include "menu/setup_sequence.h"
 #include "platform/error_numbers.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 

@@ -4,7 +4,7 @@
 #include "core/preview.h"
 #include "core/title_screen.h"
 #include "job/job_ended.h"
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 namespace tolvern {
 

@@ -1,6 +1,6 @@
 #include "errors/display_text.h"
 
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 namespace tolvern {
 

@@ -3,7 +3,7 @@
 #include "base/status_numbers.h"
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 

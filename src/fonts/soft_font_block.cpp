@@ -10,7 +10,7 @@
 #include "fonts/font_copy.h"
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 

@@ -1,22 +1,12 @@
 #include "job/job_charsets.h"
 
 #include <chrono>
-#include <variant>
 
 #include "base/ascii.h"
 #include "charsets/symbol_set.h"
 
 namespace tolvern {
 namespace {
-
-// The settings were checked when they were read; a list that is not one
-// gives the default.
-charsets::SetList set_list(const JobSettings& settings) {
-  if (settings.symbol_sets.empty()) return charsets::default_set_list();
-  auto parsed = charsets::parse_set_list(settings.symbol_sets);
-  if (auto* list = std::get_if<charsets::SetList>(&parsed)) return std::move(*list);
-  return charsets::default_set_list();
-}
 
 // The printing window's interior is 28 columns wide.
 std::string window_text(const charsets::StandIns& stand_ins) {
@@ -33,8 +23,7 @@ constexpr std::chrono::milliseconds kReportPause{2000};
 }  // namespace
 
 JobCharsets::JobCharsets(Run& run) {
-  const auto encoding =
-      charsets::parse_encoding(run.settings.encoding).value_or(charsets::Encoding::Auto);
+  const charsets::Encoding encoding = run.settings.encoding;
   if (encoding == charsets::Encoding::Raw) return;
   tables_ = charsets::SetTables::build();
   for (const charsets::SymbolSet set : tables_.missing()) {
@@ -42,7 +31,7 @@ JobCharsets::JobCharsets(Run& run) {
                          std::string(charsets::info(set).code_page) + "; the symbol set " +
                          std::string(charsets::info(set).name) + " holds nothing");
   }
-  converter_.emplace(tables_, encoding, set_list(run.settings));
+  converter_.emplace(tables_, encoding, run.settings.symbol_sets);
   line_.converter = &*converter_;
 }
 

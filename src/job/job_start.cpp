@@ -4,7 +4,7 @@
 #include "base/status_numbers.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/menu_layout.h"
 #include "screen/window_specs.h"

@@ -6,7 +6,7 @@
 #include "errors/run_error.h"
 #include "menu/menu_fields.h"
 #include "menu/setup_sequence.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/console.h"
 #include "screen/input_field.h"
 

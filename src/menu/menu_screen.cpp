@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_names.h"
+#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/menu_layout.h"
 #include "screen/window_specs.h"

@@ -66,9 +66,4 @@ std::string build_setup_sequence(const JobSettings& settings) {
   return sequence;
 }
 
-void record_orientation_code(JobSettings& settings) {
-  if (settings.orientation == "P" || settings.orientation == "p") settings.orientation_code = "0";
-  if (settings.orientation == "L" || settings.orientation == "l") settings.orientation_code = "1";
-}
-
 }  // namespace tolvern

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/job_settings.h"
+#include "settings/job_settings.h"
 
 namespace tolvern {
 
@@ -15,9 +15,5 @@ namespace tolvern {
 // as a font characteristic, which later font selections keep, and the motion
 // index of 10/120 inch for the font in force.
 std::string build_setup_sequence(const JobSettings& settings);
-
-// The orientation code for an orientation ("0" portrait, "1" landscape); an
-// empty orientation leaves the code as it was.
-void record_orientation_code(JobSettings& settings);
 
 }  // namespace tolvern

@@ -14,7 +14,7 @@
 #include "platform/fd_byte_source.h"
 #include "platform/port_names.h"
 #include "platform/system_error.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 namespace tolvern {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/ascii.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 namespace tolvern {
 namespace {

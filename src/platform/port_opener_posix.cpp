@@ -20,7 +20,7 @@
 #include "platform/serial_settings.h"
 #include "platform/socket_port.h"
 #include "platform/system_error.h"
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 namespace tolvern {
 namespace {

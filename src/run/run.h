@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 #include "platform/port.h"
-#include "run/job_settings.h"
+#include "settings/job_settings.h"
 #include "run/port_wait_stop.h"
 #include "run/run_console.h"
 #include "screen/input_field.h"

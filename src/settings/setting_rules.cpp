@@ -1,14 +1,14 @@
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "base/ascii.h"
 #include "charsets/symbol_set.h"
-#include "menu/setup_sequence.h"
 
 namespace tolvern {
 namespace {
@@ -99,15 +99,15 @@ bool apply_sides(JobSettings& settings, std::string_view word) {
 bool apply_encoding(JobSettings& settings, std::string_view word) {
   const auto encoding = charsets::parse_encoding(word);
   if (!encoding) return false;
-  settings.encoding = *encoding == charsets::Encoding::Auto   ? "auto"
-                      : *encoding == charsets::Encoding::Utf8 ? "utf-8"
-                                                              : "raw";
+  settings.encoding = *encoding;
   return true;
 }
 
 bool apply_symbol_sets(JobSettings& settings, std::string_view word) {
-  if (!std::holds_alternative<charsets::SetList>(charsets::parse_set_list(word))) return false;
-  settings.symbol_sets = std::string(word);
+  auto parsed = charsets::parse_set_list(word);
+  auto* list = std::get_if<charsets::SetList>(&parsed);
+  if (list == nullptr) return false;
+  settings.symbol_sets = std::move(*list);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "run/job_settings.h"
+#include "settings/job_settings.h"
 
 namespace tolvern {
 

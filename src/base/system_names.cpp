@@ -1,4 +1,4 @@
-#include "platform/system_names.h"
+#include "base/system_names.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "charsets/symbol_set.h"
+
+namespace tolvern {
+
+// The settings of the one job of a run. The fields the menu edits are held
+// as the menu holds them, texts never turned into numbers here; the
+// encoding and the symbol sets, which no field shows, are held as read.
+struct JobSettings {
+  std::string paper_source = "0";
+  std::string lines_per_inch = "6";
+  std::string page_size = "2";
+  std::string orientation = "P";
+  std::string orientation_code;  // "0" portrait, "1" landscape, set when the field is left
+  std::string copies = "1";
+  std::string sides;  // duplex: empty (not sent), "0" one-sided, "1" long edge, "2" short edge
+  charsets::Encoding encoding = charsets::Encoding::Auto;        // how the text's bytes are read
+  charsets::SetList symbol_sets = charsets::default_set_list();  // the sets to convert into
+  std::string file_to_print;
+  std::string printer_port;
+};
+
+// The orientation code for an orientation ("0" portrait, "1" landscape); an
+// empty orientation leaves the code as it was.
+void record_orientation_code(JobSettings& settings);
+
+}  // namespace tolvern
