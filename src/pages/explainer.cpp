@@ -1,8 +1,11 @@
 #include "pages/explainer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "pages/paper.h"
 #include "pages/pcl_commands.h"
@@ -223,6 +226,137 @@ std::string font_control(int value) {
                "make the soft font temporary", "make the soft font permanent",
                "copy the current font to the font ID"},
               "font control");
+}
+
+// A PJL line's words: the command and its options, a quoted value without
+// its quotes, names upper-cased as the printer reads them.
+struct PjlWords {
+  std::string command;
+  std::vector<std::pair<std::string, std::string>> options;  // KEY=VALUE, or a KEY alone
+  std::string rest;  // the line after the command, for COMMENT and ECHO
+};
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool pjl_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+PjlWords pjl_words(std::string_view line) {
+  PjlWords words;
+  line.remove_prefix(std::min<std::size_t>(4, line.size()));  // "@PJL"
+  const auto skip_blanks = [&] {
+    while (!line.empty() && pjl_blank(line.front())) line.remove_prefix(1);
+  };
+  const auto take_word = [&] {
+    std::size_t length = 0;
+    while (length < line.size() && !pjl_blank(line[length]) && line[length] != '=') ++length;
+    const std::string_view word = line.substr(0, length);
+    line.remove_prefix(length);
+    return word;
+  };
+  skip_blanks();
+  words.command = upper(take_word());
+  skip_blanks();
+  words.rest = std::string(line);
+  while (!words.rest.empty() && pjl_blank(words.rest.back())) words.rest.pop_back();
+  while (!line.empty()) {
+    std::string key = upper(take_word());
+    skip_blanks();
+    std::string value;
+    if (!line.empty() && line.front() == '=') {
+      line.remove_prefix(1);
+      skip_blanks();
+      if (!line.empty() && line.front() == '"') {
+        line.remove_prefix(1);
+        const auto close = line.find('"');
+        value = std::string(line.substr(0, close));
+        line.remove_prefix(close == std::string_view::npos ? line.size() : close + 1);
+      } else {
+        value = upper(take_word());
+      }
+    } else if (key.empty()) {
+      line.remove_prefix(1);  // a stray byte
+    }
+    if (!key.empty()) words.options.emplace_back(std::move(key), std::move(value));
+    skip_blanks();
+  }
+  return words;
+}
+
+std::string option_value(const PjlWords& words, std::string_view key) {
+  for (const auto& [name, value] : words.options) {
+    if (name == key) return value;
+  }
+  return {};
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + shown(text) + "\"";
+}
+
+std::string_view status_kind(std::string_view variable) {
+  if (variable == "JOB") return "the start and end of each job";
+  if (variable == "PAGE") return "each page printed";
+  if (variable == "DEVICE") return "the printer's state";
+  if (variable == "TIMED") return "the printer's state at intervals";
+  return {};
+}
+
+std::string ustatus_meaning(const PjlWords& words) {
+  if (words.options.empty()) return "PJL: unsolicited status, no variable given";
+  const auto& [variable, value] = words.options.front();
+  const std::string_view kind = status_kind(variable);
+  const std::string what = kind.empty() ? shown(variable) : std::string(kind);
+  if (value == "OFF") return "PJL: stop reporting " + what;
+  if (variable == "TIMED") return "PJL: report the printer's state every " + shown(value) + " s";
+  return "PJL: report " + what + " back to the computer";
+}
+
+std::string pjl_meaning(std::string_view line) {
+  const PjlWords words = pjl_words(line);
+  const std::string& c = words.command;
+  if (c.empty()) return "PJL: the lines that follow are PJL commands";
+  if (c == "JOB") {
+    std::string meaning = "PJL: job begins";
+    const std::string name = option_value(words, "NAME");
+    const std::string display = option_value(words, "DISPLAY");
+    if (!name.empty()) meaning += ", named " + quoted(name);
+    if (!display.empty()) meaning += ", the panel shows " + quoted(display);
+    return meaning;
+  }
+  if (c == "EOJ") {
+    const std::string name = option_value(words, "NAME");
+    return "PJL: job ends" + (name.empty() ? std::string() : ", named " + quoted(name));
+  }
+  if (c == "ENTER") {
+    const std::string language = option_value(words, "LANGUAGE");
+    return "PJL: what follows is " +
+           (language.empty() ? std::string("in no language named") : shown(language));
+  }
+  if (c == "USTATUS") return ustatus_meaning(words);
+  if (c == "USTATUSOFF") return "PJL: stop every unsolicited status report";
+  if (c == "INFO") {
+    const std::string category = words.options.empty() ? "" : words.options.front().first;
+    if (category == "PAGECOUNT") return "PJL: asks for the printer's page counter";
+    return "PJL: asks for the printer's " + (category.empty() ? "information" : shown(category));
+  }
+  if (c == "SET" || c == "DEFAULT") {
+    if (words.options.empty()) return "PJL: " + upper(c) + " with no variable";
+    const auto& [variable, value] = words.options.back();
+    return std::string(c == "SET" ? "PJL: for this job, " : "PJL: from now on, ") +
+           shown(variable) + " = " + shown(value);
+  }
+  if (c == "COMMENT") return "PJL comment: " + shown(words.rest);
+  if (c == "ECHO") return "PJL: the printer sends back " + quoted(words.rest);
+  if (c == "RESET") return "PJL: every PJL setting back to its default";
+  return "PJL command " + shown(c) + ": unknown to this explainer";
 }
 
 }  // namespace
@@ -453,6 +587,14 @@ void Explainer::data(std::string_view bytes, std::uint64_t offset) {
 void Explainer::malformed(std::string_view bytes, std::uint64_t offset) {
   flush_pending();
   line(offset, shown(bytes), "not a command: the printer ignores these bytes");
+}
+
+void Explainer::pjl(std::string_view line, std::uint64_t offset) {
+  flush_pending();
+  std::string_view bytes = line;
+  if (bytes.ends_with('\n')) bytes.remove_suffix(1);
+  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+  this->line(offset, shown(bytes), pjl_meaning(line));
 }
 
 void Explainer::finish() {

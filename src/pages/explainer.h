@@ -27,6 +27,7 @@ class Explainer : private PclHandler {
   std::uint64_t group(const PclGroup& group) override;
   void data(std::string_view bytes, std::uint64_t offset) override;
   void malformed(std::string_view bytes, std::uint64_t offset) override;
+  void pjl(std::string_view line, std::uint64_t offset) override;
 
   void flush_text();
   void flush_controls();

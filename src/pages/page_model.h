@@ -150,6 +150,8 @@ class PageModel : private PclHandler {
   std::uint64_t group(const PclGroup& group) override;
   void data(std::string_view bytes, std::uint64_t offset) override;
   void malformed(std::string_view, std::uint64_t) override {}
+  // PJL lines put nothing on the page.
+  void pjl(std::string_view, std::uint64_t) override {}
 
   void at_clean_point(std::uint64_t offset);
   void print_run(std::string_view bytes);

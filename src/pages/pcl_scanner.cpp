@@ -26,6 +26,23 @@ bool is_value_byte(char c) {
   return (c >= '0' && c <= '9') || c == '.';
 }
 
+constexpr std::string_view kPjlPrefix = "@PJL";
+
+bool is_universal_exit(const PclGroup& g) {
+  return g.parameterized == '%' && g.group == 0 && g.final == 'X' && g.negative && g.value == 12345;
+}
+
+// "@PJL ENTER LANGUAGE=PCL" in any case and spacing: the PJL lines end there.
+bool enters_a_language(std::string_view line) {
+  std::string words;
+  for (const char c : line.substr(kPjlPrefix.size())) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    words += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (words.size() == 13) break;
+  }
+  return words == "ENTERLANGUAGE";
+}
+
 // The first byte below 32 (a control code or ESC), or `end`.
 const char* next_control(const char* from, const char* end) {
   while (from != end && static_cast<unsigned char>(*from) >= 32) ++from;
@@ -55,6 +72,8 @@ void PclScanner::feed(std::string_view bytes) {
         handler_.control(c, offset_);
       }
       ++offset_;
+    } else if (state_ == State::PjlStart || state_ == State::PjlLine) {
+      p = feed_pjl(p, end);
     } else if (state_ == State::Data) {
       const auto take = static_cast<std::size_t>(
           std::min<std::uint64_t>(data_left_, static_cast<std::uint64_t>(end - p)));
@@ -131,6 +150,41 @@ void PclScanner::feed_escape_byte(char c) {
   feed(std::string_view(&c, 1));
 }
 
+// At the start of a line after the universal exit, "@PJL" begins a PJL line;
+// any other byte ends the PJL lines and is read again as PCL. The bytes of
+// the prefix are held until it is known which they are.
+const char* PclScanner::feed_pjl(const char* p, const char* end) {
+  if (state_ == State::PjlStart) {
+    while (p != end && pjl_line_.size() < kPjlPrefix.size()) {
+      if (*p != kPjlPrefix[pjl_line_.size()]) {
+        state_ = State::Text;
+        const std::string held = std::move(pjl_line_);
+        pjl_line_.clear();
+        feed(held);
+        return p;
+      }
+      pjl_line_ += *p++;
+    }
+    if (pjl_line_.size() < kPjlPrefix.size()) return p;
+    state_ = State::PjlLine;
+    offset_ += kPjlPrefix.size();
+  }
+  const char* const line_end = std::find(p, end, '\n');
+  const char* const stop = line_end == end ? end : line_end + 1;
+  const auto room = kLongestPjlLine - std::min(kLongestPjlLine, pjl_line_.size());
+  pjl_line_.append(p, std::min(room, static_cast<std::size_t>(stop - p)));
+  offset_ += static_cast<std::uint64_t>(stop - p);
+  if (line_end != end) end_pjl_line();
+  return stop;
+}
+
+void PclScanner::end_pjl_line() {
+  handler_.pjl(pjl_line_, pjl_offset_);
+  state_ = enters_a_language(pjl_line_) ? State::Text : State::PjlStart;
+  pjl_line_.clear();
+  pjl_offset_ = offset_;
+}
+
 void PclScanner::start_value() {
   value_text_.clear();
   current_.value = 0;
@@ -156,6 +210,9 @@ void PclScanner::end_group(char terminator) {
   group_offset_ = offset_;
   if (data_left_ > 0) {
     state_ = State::Data;
+  } else if (last && is_universal_exit(current_)) {
+    state_ = State::PjlStart;
+    pjl_offset_ = offset_;
   } else if (last) {
     state_ = State::Text;
   } else {
@@ -169,7 +226,17 @@ void PclScanner::report_malformed() {
 }
 
 void PclScanner::finish() {
-  if (state_ != State::Text && state_ != State::Data) report_malformed();
+  if (state_ == State::PjlLine) {
+    end_pjl_line();
+  } else if (state_ == State::PjlStart && !pjl_line_.empty()) {
+    // The start of "@PJL" and no more: text after all.
+    state_ = State::Text;
+    const std::string held = std::move(pjl_line_);
+    pjl_line_.clear();
+    feed(held);
+  } else if (state_ != State::Text && state_ != State::Data && state_ != State::PjlStart) {
+    report_malformed();
+  }
   state_ = State::Text;
 }
 

@@ -46,10 +46,16 @@ class PclHandler {
   virtual void data(std::string_view bytes, std::uint64_t offset) = 0;
   // Bytes after ESC that make no command: ESC and what follows as sent.
   virtual void malformed(std::string_view bytes, std::uint64_t offset) = 0;
+  // A PJL line after the universal exit (ESC "%-12345X"): "@PJL" and what
+  // follows up to its line feed, which the line includes. The printer reads
+  // such lines until "@PJL ENTER LANGUAGE" or a line that is no PJL; none of
+  // it is printed.
+  virtual void pjl(std::string_view line, std::uint64_t offset) = 0;
 };
 
 // Splits a PCL byte stream into text, control codes, escape sequences and
-// their data. Fed piece by piece: a sequence may span pieces.
+// their data, and the PJL lines between a universal exit and the language
+// they switch to. Fed piece by piece: a sequence or a line may span pieces.
 class PclScanner {
  public:
   explicit PclScanner(PclHandler& handler) : handler_(handler) {}
@@ -60,9 +66,15 @@ class PclScanner {
   std::uint64_t offset() const { return offset_; }
 
  private:
-  enum class State { Text, Escape, Parameterized, Group, Value, Data };
+  // A PJL line may be as long as this; the rest of a longer one is read
+  // and passed over.
+  static constexpr std::size_t kLongestPjlLine = 1024;
+
+  enum class State { Text, Escape, Parameterized, Group, Value, Data, PjlStart, PjlLine };
 
   void feed_escape_byte(char c);
+  const char* feed_pjl(const char* p, const char* end);
+  void end_pjl_line();
   void start_value();
   void end_group(char terminator);
   void report_malformed();
@@ -75,6 +87,8 @@ class PclScanner {
   std::string bytes_;               // the current group's bytes so far
   std::string value_text_;
   PclGroup current_;
+  std::string pjl_line_;
+  std::uint64_t pjl_offset_ = 0;  // where the PJL line being read began
 };
 
 }  // namespace tolvern::pages

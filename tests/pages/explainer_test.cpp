@@ -106,6 +106,45 @@ INSTANTIATE_TEST_SUITE_P(
             "         8  SOH                   control code, nothing printed\n"
             "         9                        text, 1 character: x\n"
             "        10  ESC #                 not a command: the printer ignores these bytes\n"},
+        ExplainCase{
+            "PjlJobWrapper",
+            E +
+                "%-12345X@PJL\n@PJL JOB NAME=\"a b.txt\" DISPLAY=\"a b\"\n"
+                "@PJL USTATUS JOB=ON\n@PJL USTATUS PAGE=ON\n@PJL INFO PAGECOUNT\n"
+                "@PJL ENTER LANGUAGE=PCL\n" +
+                E + "Ex\f" + E + "%-12345X@PJL EOJ NAME=\"a b.txt\"\n" + E + "%-12345X",
+            "         0  ESC %-12345X          universal exit language\n"
+            "         9  @PJL                  PJL: the lines that follow are PJL commands\n"
+            "        14  @PJL JOB NAME=\"a b.txt\" DISPLAY=\"a b\" PJL: job begins, named "
+            "\"a b.txt\", the panel shows \"a b\"\n"
+            "        52  @PJL USTATUS JOB=ON   PJL: report the start and end of each job back to "
+            "the computer\n"
+            "        72  @PJL USTATUS PAGE=ON  PJL: report each page printed back to the "
+            "computer\n"
+            "        93  @PJL INFO PAGECOUNT   PJL: asks for the printer's page counter\n"
+            "       113  @PJL ENTER LANGUAGE=PCL PJL: what follows is PCL\n"
+            "       137  ESC E                 reset: every setting back to the printer's own\n"
+            "       139                        text, 1 character: x\n"
+            "       140  FF                    form feed\n"
+            "       141  ESC %-12345X          universal exit language\n"
+            "       150  @PJL EOJ NAME=\"a b.txt\" PJL: job ends, named \"a b.txt\"\n"
+            "       174  ESC %-12345X          universal exit language\n"},
+        // The words of other PJL lines, in any case and spacing; CR LF line ends.
+        ExplainCase{
+            "PjlCommandsInWords",
+            E + "%-12345X@PJL set copies = 2\r\n@PJL DEFAULT DUPLEX=ON\r\n"
+                "@PJL COMMENT made by hand\r\n@PJL ECHO 12:07\r\n@PJL USTATUS JOB = OFF\r\n"
+                "@PJL INFO ID\r\n@PJL FROB X=1\r\n@PJL ENTER LANGUAGE = POSTSCRIPT\r\n",
+            "         0  ESC %-12345X          universal exit language\n"
+            "         9  @PJL set copies = 2   PJL: for this job, COPIES = 2\n"
+            "        30  @PJL DEFAULT DUPLEX=ON PJL: from now on, DUPLEX = ON\n"
+            "        54  @PJL COMMENT made by hand PJL comment: made by hand\n"
+            "        81  @PJL ECHO 12:07       PJL: the printer sends back \"12:07\"\n"
+            "        98  @PJL USTATUS JOB = OFF PJL: stop reporting the start and end of each "
+            "job\n"
+            "       122  @PJL INFO ID          PJL: asks for the printer's ID\n"
+            "       136  @PJL FROB X=1         PJL command FROB: unknown to this explainer\n"
+            "       151  @PJL ENTER LANGUAGE = POSTSCRIPT PJL: what follows is POSTSCRIPT\n"},
         ExplainCase{"FormFeedAndBytesOutsideAscii", "\xC9\xCD\f\r\n",
                     "         0                        text, 2 characters: \\xC9\\xCD\n"
                     "         2  FF CR LF              form feed, carriage return, line feed\n"}),

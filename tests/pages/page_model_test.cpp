@@ -252,7 +252,21 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"PitchCommandSetsHmi",
                    kReset + kEsc + "(s16.67H" + std::string(140, 'p') + "\r\n",
                    {1}},
-        StreamCase{"OverstrikeAfterCarriageReturn", kReset + "abc\r___\r\n", {1}}),
+        StreamCase{"OverstrikeAfterCarriageReturn", kReset + "abc\r___\r\n", {1}},
+        // A job wrapped in PJL: the PJL lines put nothing on paper, and the
+        // job prints as it does bare.
+        StreamCase{"PjlWrappedJob",
+                   kEsc +
+                       "%-12345X@PJL\n@PJL JOB NAME=\"a.txt\" DISPLAY=\"a.txt\"\n"
+                       "@PJL USTATUS JOB=ON\n@PJL INFO PAGECOUNT\n@PJL ENTER LANGUAGE=PCL\n" +
+                       kReset + lines_text(70) + "\f\r\n" + kEsc +
+                       "%-12345X@PJL EOJ NAME=\"a.txt\"\n" + kEsc + "%-12345X",
+                   {60, 10}},
+        StreamCase{"BareJob", kReset + lines_text(70) + "\f\r\n", {60, 10}},
+        // After the exit, a line that is no PJL is read as PCL again.
+        StreamCase{"PjlLinesUntilOneIsNone",
+                   kEsc + "%-12345X@PJL\r\n@PJL COMMENT x\r\n" + kReset + "text\r\n",
+                   {1}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(PageModel, AttributesFollowTheCodes) {
