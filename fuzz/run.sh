@@ -15,7 +15,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVE
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOLVERN_TESTS=OFF -DTOLVERN_BENCH=OFF \
   >/dev/null
 
-targets=(line_pipeline_fuzz charsets_fuzz line_reader_fuzz)
+targets=(line_pipeline_fuzz charsets_fuzz line_reader_fuzz pjl_reports_fuzz)
 if [ $# -gt 2 ]; then targets=("${@:3}"); fi
 cmake --build "$build_dir" --target "${targets[@]}" -j"$(nproc)"
 
