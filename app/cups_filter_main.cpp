@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/program_end.h"
+#include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
 #include "core/config_records.h"
@@ -31,7 +33,23 @@ namespace {
 
 using namespace tolvern;
 
-constexpr int kFilterFailed = 1;
+constexpr std::string_view kProgram = "tolvern-cups";
+
+std::string help_text() {
+  return R"(Usage: tolvern-cups job-id user title copies options [file]
+The CUPS filter of a Tolvern queue: turns a text job (text/plain) into the PCL
+stream that tolvern would send, on standard output. FILE, or standard input
+without it, is the text; OPTIONS are the job's options as CUPS gives them
+("media=A4 landscape"), over the queue's PPD (the PPD variable) and the
+configuration files of tolvern. Messages go to standard error as the
+scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:).
+
+  --help       show this help
+  --version    show the version
+
+Exit status: 0 printed, 1 failed or cancelled, 2 bad command line.
+)";
+}
 
 // The copies CUPS asks for, held to the same rule as the command line's -n.
 std::optional<std::string> read_copies(const std::string& copies,
@@ -59,19 +77,25 @@ std::optional<std::string> job_command_line(const FilterArguments& arguments, Co
   return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  const auto arguments = read_filter_arguments(std::span<char* const>(argv + 1, argc - 1));
+// The scheduler counts every status but 0 as a failed job, so every failure
+// of a job is the one run error status.
+int run_filter(int argc, char** argv) {
+  const std::span<char* const> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (words.size() == 1 && std::string_view(words[0]) == "--help") {
+    return show_text(std::cerr, kProgram, help_text());
+  }
+  if (words.size() == 1 && std::string_view(words[0]) == "--version") {
+    return show_text(std::cerr, kProgram, "tolvern-cups " TOLVERN_VERSION "\n");
+  }
+  const auto arguments = read_filter_arguments(words);
   if (!arguments) {
-    std::cerr << "Usage: tolvern-cups job-id user title copies options [file]\n";
-    return kFilterFailed;
+    return usage_failure(std::cerr, kProgram,
+                         "expects the arguments job-id user title copies options [file]");
   }
   CommandLine line;
   if (auto error = job_command_line(*arguments, line)) {
     std::cerr << "ERROR: " << *error << "\n";
-    return kFilterFailed;
+    return exit_status::kRunError;
   }
   // The font path and the other defaults come from the configuration files,
   // as for tolvern; the job's options are laid over them.
@@ -79,7 +103,7 @@ int main(int argc, char** argv) {
   Configuration configuration;
   if (auto error = read_config_files(config_paths(environment), configuration)) {
     std::cerr << "ERROR: " << *error << "\n";
-    return kFilterFailed;
+    return exit_status::kRunError;
   }
   const RunDefaults defaults(read_config_records(), std::move(configuration),
                              std::move(environment));
@@ -97,13 +121,23 @@ int main(int argc, char** argv) {
     const int status =
         run_tolvern(line, read_config_records(), Services{windows, console, ports, files}, mode);
     if (status > 128) std::cerr << "INFO: Job cancelled\n";
-    return status == 0 ? 0 : kFilterFailed;
+    return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
   } catch (const Interrupted&) {
     // The scheduler cancelled the job: what was written stays written.
     std::cerr << "INFO: Job cancelled\n";
-    return kFilterFailed;
+    return exit_status::kRunError;
   } catch (const std::exception& failure) {
     std::cerr << "ERROR: " << failure.what() << "\n";
-    return kFilterFailed;
+    return exit_status::kRunError;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // The stream goes out on standard output: a write error there that its
+  // port did not see (a file system that reports it on the close) still
+  // fails the job, with a line the scheduler logs as an error.
+  return close_standard_output(std::cerr, "ERROR", run_filter(argc, argv));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
@@ -49,24 +50,16 @@ int run_in_batch(const CommandLine& line, const RunDefaults& defaults, RunMode m
   return run_on(console, windows, line, defaults, mode);
 }
 
-}  // namespace
+constexpr std::string_view kProgram = "tolvern";
 
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+int run_program(int argc, char** argv) {
   const CommandLine line = parse_command_line(job_words(argc, argv));
   if (line.usage_error) {
     // The line may quote a word of the command line: its control bytes are shown.
-    std::cerr << "tolvern: " << display_bytes(*line.usage_error) << "\nTry 'tolvern --help'.\n";
-    return exit_status::kUsage;
+    return usage_failure(std::cerr, kProgram, display_bytes(*line.usage_error));
   }
-  if (line.help) {
-    std::cout << help_text();
-    return exit_status::kPrinted;
-  }
-  if (line.version) {
-    std::cout << version_text();
-    return exit_status::kPrinted;
-  }
+  if (line.help) return show_text(std::cerr, kProgram, help_text());
+  if (line.version) return show_text(std::cerr, kProgram, version_text());
 
   RunMode mode;
   // Standard output as the port leaves no terminal to draw on; --explain
@@ -78,8 +71,7 @@ int main(int argc, char** argv) {
   mode.quiet = line.quiet || mode.batch;
   mode.verbose = line.verbose;
   if (mode.batch && line.file_to_print.empty()) {
-    std::cerr << "tolvern: batch mode needs a file to print\nTry 'tolvern --help'.\n";
-    return exit_status::kUsage;
+    return usage_failure(std::cerr, kProgram, "batch mode needs a file to print");
   }
 
   // Read before anything is drawn or opened: a bad file is a usage error.
@@ -101,4 +93,12 @@ int main(int argc, char** argv) {
     std::cerr << "tolvern: " << failure.what() << "\n";
     return exit_status::kRunError;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const int status = run_program(argc, argv);
+  return close_standard_output(std::cerr, kProgram, status);
 }

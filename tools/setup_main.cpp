@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
+#include "base/status_numbers.h"
 #include "binary_file.h"
 #include "base/system_names.h"
 #include "record_editor.h"
@@ -20,6 +22,9 @@
 namespace {
 
 using namespace tolvern::setup;
+namespace exit_status = tolvern::exit_status;
+
+constexpr std::string_view kProgram = "tolvern-setup";
 
 // Refused before the binary is read, so a bad value is reported as such
 // whatever the binary is.
@@ -64,7 +69,7 @@ int change_binary(const SetupOptions& options, const std::string& binary) {
     warn_unless_directory(changes.font_path);
   }
   if (options.show) std::cout << show_text(read_areas(image, places), tolvern::locale_is_utf8());
-  return 0;
+  return exit_status::kSuccess;
 }
 
 int change_config_file(const SetupOptions& options) {
@@ -76,37 +81,37 @@ int change_config_file(const SetupOptions& options) {
     }
   }
   if (options.show) std::cout << show_config_file(file);
-  return 0;
+  return exit_status::kSuccess;
 }
 
 int run(const SetupOptions& options) {
   return options.binary ? change_binary(options, *options.binary) : change_config_file(options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+int run_program(int argc, char** argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   const SetupOptions options = parse_setup_options(words);
   if (options.usage_error) {
-    std::cerr << "tolvern-setup: " << tolvern::display_bytes(*options.usage_error)
-              << "\nTry 'tolvern-setup --help'.\n";
-    return 2;
+    return tolvern::usage_failure(std::cerr, kProgram,
+                                  tolvern::display_bytes(*options.usage_error));
   }
-  if (options.help) {
-    std::cout << setup_help_text();
-    return 0;
-  }
+  if (options.help) return tolvern::show_text(std::cerr, kProgram, setup_help_text());
   if (options.version) {
-    std::cout << "tolvern-setup " TOLVERN_VERSION "\n";
-    return 0;
+    return tolvern::show_text(std::cerr, kProgram, "tolvern-setup " TOLVERN_VERSION "\n");
   }
   try {
     return run(options);
   } catch (const Refused& refused) {
     // The line holds names from the command line: their control bytes are shown.
     std::cerr << "tolvern-setup: " << tolvern::display_bytes(refused.what()) << "\n";
-    return 1;
+    return exit_status::kRunError;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const int status = run_program(argc, argv);
+  return tolvern::close_standard_output(std::cerr, kProgram, status);
 }

@@ -28,11 +28,13 @@ inline constexpr int kNotAPrintFile = 90;
 inline constexpr int kSystemErrorBase = 1000;
 }  // namespace error_number
 
-// The exit statuses of the program.
+// The exit statuses of every program: tolvern, tolvern-cups, tolvern-setup.
 namespace exit_status {
-inline constexpr int kPrinted = 0;  // also: help or version shown
-inline constexpr int kRunError = 1;
-inline constexpr int kUsage = 2;
+// Done as asked: printed to the end, help or version shown, a file written.
+inline constexpr int kSuccess = 0;
+inline constexpr int kPrinted = kSuccess;
+inline constexpr int kRunError = 1;  // failed or refused (a CUPS filter's only failure)
+inline constexpr int kUsage = 2;     // a bad command line
 inline constexpr int kCancelled = 3;
 // Ended by a signal: this base plus the signal number, as a shell reports it.
 inline constexpr int kSignalBase = 128;
