@@ -17,7 +17,6 @@
 #include "platform/file_system_posix.h"
 #include "platform/port.h"
 #include "platform/port_opener_posix.h"
-#include "base/system_names.h"
 #include "screen/batch_console.h"
 #include "screen/ncurses_console.h"
 #include "screen/window_kit.h"
@@ -54,10 +53,7 @@ constexpr std::string_view kProgram = "tolvern";
 
 int run_program(int argc, char** argv) {
   const CommandLine line = parse_command_line(job_words(argc, argv));
-  if (line.usage_error) {
-    // The line may quote a word of the command line: its control bytes are shown.
-    return usage_failure(std::cerr, kProgram, display_bytes(*line.usage_error));
-  }
+  if (line.usage_error) return usage_failure(std::cerr, kProgram, *line.usage_error);
   if (line.help) return show_text(std::cerr, kProgram, help_text());
   if (line.version) return show_text(std::cerr, kProgram, version_text());
 

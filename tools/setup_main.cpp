@@ -14,8 +14,8 @@
 
 #include "base/program_end.h"
 #include "base/status_numbers.h"
-#include "binary_file.h"
 #include "base/system_names.h"
+#include "binary_file.h"
 #include "record_editor.h"
 #include "setup_options.h"
 
@@ -91,10 +91,7 @@ int run(const SetupOptions& options) {
 int run_program(int argc, char** argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   const SetupOptions options = parse_setup_options(words);
-  if (options.usage_error) {
-    return tolvern::usage_failure(std::cerr, kProgram,
-                                  tolvern::display_bytes(*options.usage_error));
-  }
+  if (options.usage_error) return tolvern::usage_failure(std::cerr, kProgram, *options.usage_error);
   if (options.help) return tolvern::show_text(std::cerr, kProgram, setup_help_text());
   if (options.version) {
     return tolvern::show_text(std::cerr, kProgram, "tolvern-setup " TOLVERN_VERSION "\n");

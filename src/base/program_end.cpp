@@ -9,11 +9,12 @@
 #include <string>
 
 #include "base/status_numbers.h"
+#include "base/system_names.h"
 
 namespace tolvern {
 
 int usage_failure(std::ostream& errors, std::string_view program, std::string_view message) {
-  errors << program << ": " << message << "\nTry '" << program << " --help'.\n";
+  errors << program << ": " << display_bytes(message) << "\nTry '" << program << " --help'.\n";
   errors.flush();
   return exit_status::kUsage;
 }

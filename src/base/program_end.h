@@ -10,8 +10,8 @@ namespace tolvern {
 // write error there is never status 0.
 
 // "PROGRAM: MESSAGE" and "Try 'PROGRAM --help'." on `errors`; returns the
-// usage status. `message` is already fit for a terminal (control bytes
-// shown).
+// usage status. The message may quote a word of the command line: its
+// control bytes are shown as \xHH.
 int usage_failure(std::ostream& errors, std::string_view program, std::string_view message);
 
 // Writes `text` (the help, the version) on standard output at once. A

@@ -83,6 +83,10 @@ for args in "--batch" "--colour lf.txt"; do
   set -e
   [ $status -eq 2 ] || fail "'$args': status $status, expected 2"
 done
-"$TOLVERN" --help | grep -q "socket://" || fail "--help does not list the ports"
-"$TOLVERN" --version | grep -q "^tolvern " || fail "--version"
+# (Into files: grep -q leaves a pipe as soon as it has its line, and the
+# program's next write into the closed pipe fails.)
+"$TOLVERN" --help >help.txt || fail "--help: status $?"
+grep -q "socket://" help.txt || fail "--help does not list the ports"
+"$TOLVERN" --version >version.txt || fail "--version: status $?"
+grep -q "^tolvern " version.txt || fail "--version: $(cat version.txt)"
 echo PASS
