@@ -12,8 +12,8 @@
 namespace tolvern {
 
 // Looks for any of a few bytes 16 at a time: the print loop's scans (line
-// ends in the input, backslashes in a line, bytes the symbol sets convert)
-// pass over every byte of a job.
+// ends in the input, backslashes in a line, bytes the symbol sets convert,
+// the end of a plain run) pass over every byte of a job.
 
 inline constexpr std::size_t kScanBlock = 16;
 
@@ -55,9 +55,10 @@ unsigned block_mask(const char* bytes) {
 #endif
 }
 
-// append_positions_of<Byte>, telling besides whether the text holds a byte
-// above 127 or one of Also: one scan of a line finds where its codes start
-// and whether the symbol sets have anything to do with it.
+// Appends to `positions` the position of every Byte of `text`, left to
+// right, and tells whether the text holds a byte above 127 or one of Also:
+// one scan of a line finds where its codes start and whether the symbol sets
+// have anything to do with it.
 template <char Byte, char... Also>
 bool append_positions_noting_high_bytes(std::string_view text,
                                         std::vector<std::size_t>& positions) {
@@ -134,26 +135,26 @@ const char* find_first_of_bytes(const char* first, const char* last) {
   return first;
 }
 
-// Appends to `positions` the position of every byte of `text` that is one of
-// Bytes, left to right: one pass over the text, 16 bytes at a time.
-template <char... Bytes>
-void append_positions_of(std::string_view text, std::vector<std::size_t>& positions) {
-  const auto add = [&positions](std::size_t block, unsigned mask) {
-    for (; mask != 0; mask &= mask - 1) {
-      positions.push_back(block + static_cast<std::size_t>(__builtin_ctz(mask)));
-    }
-  };
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  if (size < kScanBlock) return add(0, short_block_mask<Bytes...>(data, size));
-  std::size_t block = 0;
-  for (; block + kScanBlock <= size; block += kScanBlock)
-    add(block, block_mask<Bytes...>(data + block));
-  if (block == size) return;
-  // The short last block is read as the 16 bytes that end the text, and the
-  // bits of the bytes already looked at are shifted out.
-  const std::size_t start = size - kScanBlock;
-  add(block, block_mask<Bytes...>(data + start) >> (block - start));
+// The first byte of [first, last) that is not printable ASCII: a control
+// code, DEL or a byte above 127; or last.
+inline const char* find_first_not_printable(const char* first, const char* last) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  while (static_cast<std::size_t>(last - first) >= kScanBlock) {
+    const __m128i block = detail::load_block(first);
+    // Compared as signed bytes, those above 127 are below 0x20 too.
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del))));
+    if (mask != 0) return first + __builtin_ctz(mask);
+    first += kScanBlock;
+  }
+#endif
+  for (; first != last; ++first) {
+    const auto code = static_cast<unsigned char>(*first);
+    if (code < 0x20 || code >= 0x7F) return first;
+  }
+  return last;
 }
 
 // Copies the run between two bytes a scan stopped at. The runs are mostly

@@ -10,10 +10,6 @@
 #include "charsets/plain_forms.h"
 #include "charsets/utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tolvern::charsets {
 namespace {
 
@@ -143,26 +139,11 @@ bool has_high_byte_or_escape(std::string_view line) {
 }
 
 // The first byte from `at` on that may need more than a copy: one above
-// 127, a control code or DEL; looked for 16 bytes at a time.
+// 127, a control code or DEL.
 std::size_t next_to_look_at(std::string_view text, std::size_t at) {
-  const auto special = [](char c) {
-    const auto code = static_cast<std::uint8_t>(c);
-    return code >= 0x80 || code < 0x20 || code == 0x7F;
-  };
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  while (text.size() - at >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    // Compared as signed bytes, those above 127 are below 0x20 too.
-    const int mask =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del)));
-    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    at += 16;
-  }
-#endif
-  while (at < text.size() && !special(text[at])) ++at;
-  return at;
+  const char* const first = text.data() + at;
+  return at + static_cast<std::size_t>(find_first_not_printable(first, text.data() + text.size()) -
+                                       first);
 }
 
 }  // namespace
