@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/cp437.h"
 #include "pages/page_text.h"
 
 namespace tolvern::pages {
@@ -55,13 +54,6 @@ std::string summary_text(const Summary& s) {
   if (s.first_cut_column == s.last_cut_column)
     return text + " " + std::to_string(s.first_cut_column);
   return text + "s " + std::to_string(s.first_cut_column) + "-" + std::to_string(s.last_cut_column);
-}
-
-std::string PagerView::row_text(int row) const {
-  std::string out;
-  for (int c = 0; c < columns; ++c) append_utf8(out, at(row, c).glyph);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
 }
 
 std::vector<std::vector<ViewCell>> view_rows(const Page& page) {

@@ -36,7 +36,6 @@ struct PagerView {
   const ViewCell& at(int row, int column) const {
     return cells[static_cast<std::size_t>(row * columns + column)];
   }
-  std::string row_text(int row) const;  // UTF-8, trailing blanks dropped
 };
 
 // The pager over a document: which page is shown and from which row and

@@ -9,6 +9,7 @@
 
 #include "pages/page_text.h"
 #include "pages/preview_document.h"
+#include "support/pager_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -41,12 +42,12 @@ std::unique_ptr<pages::PreviewDocument> document_of(const std::string& stream) {
 TEST(Pager, PageDownShowsTheNextPage) {
   auto document = document_of(three_pages());
   pages::Pager pager(*document, "report.txt");
-  EXPECT_EQ(pager.view(25, 100).row_text(0), "line 1");
+  EXPECT_EQ(row_text(pager.view(25, 100), 0), "line 1");
   EXPECT_TRUE(pager.press(PagerKey::NextPage));
   const auto view = pager.view(25, 100);
-  EXPECT_EQ(view.row_text(0), "line 61");
-  EXPECT_EQ(view.row_text(23), "line 84");
-  EXPECT_EQ(view.row_text(24),
+  EXPECT_EQ(row_text(view, 0), "line 61");
+  EXPECT_EQ(row_text(view, 23), "line 84");
+  EXPECT_EQ(row_text(view, 24),
             "page 2 of 3  |  3 pages, 130 lines, 1 line cut at column 96  |  report.txt  |  letter "
             "portrait, 6 lp");
 }
@@ -66,7 +67,7 @@ TEST_P(PagerKeys, MoveThroughThePages) {
   pager.view(25, 100);
   for (const PagerKey key : GetParam().keys) EXPECT_TRUE(pager.press(key));
   EXPECT_EQ(pager.page_number(), GetParam().page);
-  EXPECT_EQ(pager.view(25, 100).row_text(0), GetParam().first_row);
+  EXPECT_EQ(row_text(pager.view(25, 100), 0), GetParam().first_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +103,7 @@ TEST(Pager, StylesOfBoldAndCutText) {
   EXPECT_EQ(view.at(9, 0).style, pages::view_style::kBold);
   EXPECT_EQ(view.at(14, 95).style, 0);
   EXPECT_EQ(view.at(14, 96).style, pages::view_style::kCut);
-  EXPECT_EQ(view.row_text(14), "line 75 " + std::string(100, 'x'));
+  EXPECT_EQ(row_text(view, 14), "line 75 " + std::string(100, 'x'));
   EXPECT_EQ(view.at(24, 0).style, pages::view_style::kStatus);
 }
 
@@ -111,11 +112,11 @@ TEST(Pager, CountStillGrowingWhileTheJobWrites) {
   const std::string stream = three_pages();
   document.append(stream.substr(0, stream.size() / 2));
   pages::Pager pager(document, "t");
-  const auto row = pager.view(25, 100).row_text(24);
+  const auto row = row_text(pager.view(25, 100), 24);
   EXPECT_EQ(row.rfind("page 1 of 1+ (counting)", 0), 0u) << row;
   document.append(stream.substr(stream.size() / 2));
   document.finish();
-  EXPECT_EQ(pager.view(25, 100).row_text(24).rfind("page 1 of 3  |", 0), 0u);
+  EXPECT_EQ(row_text(pager.view(25, 100), 24).rfind("page 1 of 3  |", 0), 0u);
 }
 
 // Pages laid out again from the kept stream are the pages of one pass.
