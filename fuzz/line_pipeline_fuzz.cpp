@@ -1,17 +1,19 @@
-// Feeds arbitrary lines through the steps of a text line as the print loop
-// takes them (prepare_text_line): the line directives, the formatting codes,
-// the literal backslashes put back, the symbol sets and the shift-in byte.
+// Feeds arbitrary lines through the text line value the print loop takes
+// them with: the line directives, the formatting codes, the literal
+// backslashes put back, the symbol sets and the shift-in byte.
 // The first byte picks the literal mode and whether the text is converted to
 // the printer's symbol sets, the next two the font count; the rest is a run
 // of lines separated by NUL bytes, which share the state as the lines of one
 // job do.
 //
-// Checked besides memory safety: only errors 5 and 6 are raised; every code
-// takes a backslash away, so the asks for a key are bounded and no line ends
-// with more backslashes than it had; literal mode stays 0 or 1 and the held
-// backslashes are all put back; the shift-in byte stands directly before
-// ESC "(" (the text's or the converter's) and changes nothing else. Each line is also read as a
-// number, and its decimal form must read back as the same value and be written plainly.
+// Checked besides memory safety: only "\LOAD\" alone outside literal mode
+// starts a font block, and its line is left as it is; only errors 5 and 6
+// are raised; every code takes a backslash away, so the asks for a key are
+// bounded and no line ends with more backslashes than it had; literal mode
+// stays 0 or 1 and the held backslashes are all put back; the shift-in byte
+// stands directly before ESC "(" (the text's or the converter's) and changes
+// nothing else. Each line is also read as a number, and its decimal form
+// must read back as the same value and be written plainly.
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +30,7 @@
 #include "charsets/set_tables.h"
 #include "codes/code_state.h"
 #include "codes/number_rules.h"
-#include "job/line_pipeline.h"
+#include "job/text_line.h"
 
 namespace {
 
@@ -79,15 +81,17 @@ const tolvern::charsets::Converter& converter() {
   return built;
 }
 
-struct Job {
-  tolvern::codes::CodeState codes;
-  bool shift_in_done = false;
-  tolvern::LineScratch scratch;
-  tolvern::LineCharsets charsets;
+using tolvern::LineOutcome;
+using tolvern::TextLine;
+
+// The line's outcome, or the number of a code error if one ends the run.
+struct Taken {
+  LineOutcome outcome = LineOutcome::Printed;
+  std::optional<int> error;
+  friend bool operator==(const Taken&, const Taken&) = default;
 };
 
-// The steps on one line, the number of a code error if one ends the run.
-std::optional<int> prepare(Job& job, std::string& line) {
+Taken take(TextLine& job, std::string& line) {
   // The key is asked for once before the codes and once after each code, and
   // every code takes at least one backslash away (a code that copies one
   // moves it, it does not add one), so the asks are bounded.
@@ -99,48 +103,54 @@ std::optional<int> prepare(Job& job, std::string& line) {
     return false;
   };
   try {
-    const bool finished = tolvern::prepare_text_line(line, job.codes, job.shift_in_done,
-                                                     job.scratch, never_cancel, &job.charsets);
-    require(finished, "prepare_text_line stopped without a cancel");
+    const LineOutcome outcome = job.take(line, never_cancel);
+    require(outcome != LineOutcome::Cancelled, "the line was cancelled without a cancel");
+    return Taken{outcome, std::nullopt};
   } catch (const tolvern::codes::CodeError& error) {
     require(error.number == 5 || error.number == 6, "a code error other than 5 or 6");
-    return error.number;
+    return Taken{LineOutcome::Printed, error.number};
   }
-  return std::nullopt;
 }
 
 // One line through the steps; false when a code error ends the run. The
 // same line is also prepared from a copy of the state with the shift-in
 // already done: the two must differ by the shift-in byte alone.
-bool print_line(Job& job, std::string line) {
-  if (tolvern::opens_soft_font_block(line, job.codes.literal_mode)) {
-    return true;  // the soft-font download takes the block, not the codes
-  }
+bool print_line(TextLine& job, std::string line) {
+  const std::string given = line;
   const std::size_t backslashes_before = backslashes(line);
-  Job without_shift_in = job;
-  without_shift_in.shift_in_done = true;
+  TextLine without_shift_in = job;
+  without_shift_in.state().shift_in_done = true;
   std::string expected = line;
-  const std::optional<int> expected_error = prepare(without_shift_in, expected);
+  const Taken expected_taken = take(without_shift_in, expected);
 
-  const bool shift_in_before = job.shift_in_done;
-  const std::optional<int> error = prepare(job, line);
-  require(error == expected_error, "the shift-in state changed the code errors");
-  if (error) return false;
+  const bool shift_in_before = job.state().shift_in_done;
+  const bool font_block = job.state().codes.literal_mode == 0 && line == "\\LOAD\\";
+  const Taken taken = take(job, line);
+  require(taken == expected_taken, "the shift-in state changed the outcome or the code errors");
+  require((taken.outcome == LineOutcome::FontBlock) == font_block,
+          "a font block other than \"\\LOAD\\\" alone outside literal mode");
+  if (taken.error) return false;
+  if (font_block) {
+    // The soft-font download takes the block, not the codes.
+    require(line == given, "the first line of a font block was changed");
+    return true;
+  }
 
-  require(job.codes.literal_mode == 0 || job.codes.literal_mode == 1,
-          "literal mode other than 0 or 1");
-  require(job.codes.literal_mode == without_shift_in.codes.literal_mode &&
-              job.codes.font_count == without_shift_in.codes.font_count,
+  const tolvern::codes::CodeState& codes = job.state().codes;
+  require(codes.literal_mode == 0 || codes.literal_mode == 1, "literal mode other than 0 or 1");
+  require(codes.literal_mode == without_shift_in.state().codes.literal_mode &&
+              codes.font_count == without_shift_in.state().codes.font_count,
           "the shift-in state changed the code state");
-  require(job.codes.literal_backslashes.empty(), "the put-back left the list filled");
+  require(codes.literal_backslashes.empty(), "the put-back left the list filled");
   require(backslashes(line) <= backslashes_before, "the steps added a backslash");
 
+  const bool shift_in_done = job.state().shift_in_done;
   const auto designation = expected.find("\x1b(");
   if (!shift_in_before && designation != std::string::npos) {
     expected.insert(designation, 1, '\x0f');
-    require(job.shift_in_done, "shift-in not marked done");
+    require(shift_in_done, "shift-in not marked done");
   }
-  require(job.shift_in_done == (shift_in_before || designation != std::string::npos),
+  require(shift_in_done == (shift_in_before || designation != std::string::npos),
           "shift-in marked done without ESC \"(\"");
   require(line == expected, "shift-in byte not exactly once, directly before ESC \"(\"");
   return true;
@@ -150,10 +160,9 @@ bool print_line(Job& job, std::string line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  Job job;
-  job.codes.literal_mode = data[0] & 1;
-  if ((data[0] & 2) != 0) job.charsets.converter = &converter();
-  job.codes.font_count =
+  TextLine job((data[0] & 2) != 0 ? &converter() : nullptr);
+  job.state().codes.literal_mode = data[0] & 1;
+  job.state().codes.font_count =
       static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | (data[2] << 8)));
 
   std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);

@@ -58,24 +58,25 @@ FontLineEnd stop_at_too_many_fonts(Run& run) {
 // The ID command, then exactly the bytes of the file. The file is opened
 // first, so a file that vanished since the test leaves no ID command without
 // its font behind.
-void send_font(Run& run, const std::string& path) {
+void send_font(Run& run, std::int16_t font_count, const std::string& path) {
   const auto font = open_font_file(run.files(), path);
   at(Location::WriteFontId, [&] {
-    run.printer->write(font_id_command(run.codes.font_count));
+    run.printer->write(font_id_command(font_count));
     run.printer->flush();
   });
   copy_font_bytes(*font, *run.printer);
 }
 
-FontLineEnd download_font(Run& run, const std::string& path) {
+FontLineEnd download_font(Run& run, std::int16_t& font_count, const std::string& path) {
   show_downloading(run, path);
-  run.codes.font_count = next_font_count(run.codes.font_count);
-  if (run.codes.font_count > kMaxFonts) return stop_at_too_many_fonts(run);
-  send_font(run, path);
+  font_count = next_font_count(font_count);
+  if (font_count > kMaxFonts) return stop_at_too_many_fonts(run);
+  send_font(run, font_count, path);
   return FontLineEnd::NextLine;
 }
 
-FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const std::string& path) {
+FontLineEnd ask_about_missing_font(Run& run, std::int16_t& font_count, std::string_view font_line,
+                                   const std::string& path) {
   run.windows().clear_window();
   run.windows().window_print_centered(1, fitted_message("CAN'T FIND ", screen_cells(font_line),
                                                         "PRESS <A>BORT OR <SPACEBAR> TO CONTINUE",
@@ -88,16 +89,16 @@ FontLineEnd ask_about_missing_font(Run& run, std::string_view font_line, const s
     if (is_abort_key(key)) return FontLineEnd::EndJob;
   }
   // The missing font's ID is used up, so the fonts after it keep their numbers.
-  run.codes.font_count = next_font_count(run.codes.font_count);
+  font_count = next_font_count(font_count);
   return FontLineEnd::NextLine;
 }
 
-FontLineEnd run_font_line(Run& run, std::string_view font_line) {
+FontLineEnd run_font_line(Run& run, std::int16_t& font_count, std::string_view font_line) {
   const std::string path = run.font_path + std::string(font_line);
   // From here on the error trap's file message names the last font file.
   run.font_file_in_use = path;
-  if (font_file_usable(run, path)) return download_font(run, path);
-  return ask_about_missing_font(run, font_line, path);
+  if (font_file_usable(run, path)) return download_font(run, font_count, path);
+  return ask_about_missing_font(run, font_count, font_line, path);
 }
 
 void end_block(Run& run, std::string& current_line) {
@@ -108,7 +109,7 @@ void end_block(Run& run, std::string& current_line) {
 
 }  // namespace
 
-FontBlockEnd run_soft_font_block(Run& run, std::string& current_line) {
+FontBlockEnd run_soft_font_block(Run& run, std::int16_t& font_count, std::string& current_line) {
   run.open_window(kSoftFontWindow);
   std::string line;
   line.reserve(LineReader::kMaxLine);
@@ -122,7 +123,9 @@ FontBlockEnd run_soft_font_block(Run& run, std::string& current_line) {
         run.font_path = font_path_from_line(line);
         break;
       case BlockLine::FontName:
-        if (run_font_line(run, line) == FontLineEnd::EndJob) return FontBlockEnd::EndJob;
+        if (run_font_line(run, font_count, line) == FontLineEnd::EndJob) {
+          return FontBlockEnd::EndJob;
+        }
         break;
     }
   }

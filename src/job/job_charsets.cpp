@@ -32,16 +32,9 @@ JobCharsets::JobCharsets(Run& run) {
                          std::string(charsets::info(set).name) + " holds nothing");
   }
   converter_.emplace(tables_, encoding, run.settings.symbol_sets);
-  line_.converter = &*converter_;
 }
 
-std::string JobCharsets::finish() {
-  if (!converter_) return {};
-  return converter_->finish(line_.state, line_.stand_ins);
-}
-
-void JobCharsets::report(Run& run) const {
-  const charsets::StandIns& stand_ins = line_.stand_ins;
+void report_stand_ins(Run& run, const charsets::StandIns& stand_ins) {
   if (stand_ins.total() == 0) return;
   if (!run.mode().batch && run.window_count() > 0) {
     run.windows().clear_window();

@@ -5,7 +5,6 @@
 
 #include "charsets/converter.h"
 #include "charsets/set_tables.h"
-#include "job/line_pipeline.h"
 #include "run/run.h"
 
 namespace tolvern {
@@ -20,19 +19,16 @@ class JobCharsets {
   JobCharsets(const JobCharsets&) = delete;
   JobCharsets& operator=(const JobCharsets&) = delete;
 
-  LineCharsets& line() { return line_; }
-
-  // What the text still held at its end, for the printer before the form feed.
-  std::string finish();
-
-  // "tolvern: 3 characters printed as ? (...)" on standard error and, in a
-  // terminal, on the printing window's line before it closes.
-  void report(Run& run) const;
+  // The lines' converter; none for raw text.
+  const charsets::Converter* converter() const { return converter_ ? &*converter_ : nullptr; }
 
  private:
   charsets::SetTables tables_;
   std::optional<charsets::Converter> converter_;
-  LineCharsets line_;
 };
+
+// "tolvern: 3 characters printed as ? (...)" on standard error and, in a
+// terminal, on the printing window's line before it closes.
+void report_stand_ins(Run& run, const charsets::StandIns& stand_ins);
 
 }  // namespace tolvern

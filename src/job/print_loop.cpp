@@ -4,14 +4,13 @@
 #include <string>
 
 #include "base/termination.h"
-#include "codes/code_state.h"
 #include "errors/run_error.h"
 #include "fonts/soft_font_block.h"
 #include "job/end_of_job.h"
 #include "job/job_charsets.h"
 #include "job/job_ended.h"
-#include "job/line_pipeline.h"
 #include "job/progress_line.h"
+#include "job/text_line.h"
 #include "screen/console.h"
 
 namespace tolvern {
@@ -38,19 +37,23 @@ void show_progress(Run& run, ProgressLine& progress) {
   run.show_if_due();
 }
 
-// The steps of one text line; false when Esc ended the job.
-bool prepare(Run& run, std::string& line, LineScratch& scratch,
-             const std::function<bool()>& cancelled, LineCharsets& charsets) {
+// The steps of one text line. A line that is text counts as printed for
+// the progress window, also when Esc or an error ends the job on it.
+LineOutcome take_line(Run& run, TextLine& text_line, std::string& line, ProgressLine& progress,
+                      const std::function<bool()>& cancelled) {
   try {
-    return prepare_text_line(line, run.codes, run.shift_in_done, scratch, cancelled, &charsets);
+    const LineOutcome outcome = text_line.take(line, cancelled);
+    if (outcome != LineOutcome::FontBlock) show_progress(run, progress);
+    return outcome;
   } catch (const codes::CodeError& error) {
+    show_progress(run, progress);
     throw RunError{error.number, Location::TranslateLine, {}};
   }
 }
 
 // The characters printed as "?" are told before the windows close.
-[[noreturn]] void end_job(Run& run, const JobCharsets& charsets, int exit_status) {
-  charsets.report(run);
+[[noreturn]] void end_job(Run& run, const TextLine& text_line, int exit_status) {
+  report_stand_ins(run, text_line.state().stand_ins);
   end_of_job(run, exit_status);
 }
 
@@ -59,33 +62,34 @@ bool prepare(Run& run, std::string& line, LineScratch& scratch,
 void print_file(Run& run) {
   std::string line;
   line.reserve(2 * LineReader::kMaxLine);
-  LineScratch scratch;
-  scratch.text.reserve(line.capacity());
   ProgressLine progress;
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
       run.mode().batch ? std::function<bool()>{} : [&run] { return esc_pressed(run.console()); };
-  JobCharsets charsets(run);
+  const JobCharsets charsets(run);
+  TextLine text_line(charsets.converter());
 
   while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
     throw_if_terminated();
-    if (opens_soft_font_block(line, run.codes.literal_mode)) {
-      if (run_soft_font_block(run, line) == FontBlockEnd::EndJob) {
-        end_job(run, charsets, exit_status::kCancelled);
-      }
-    } else {
-      show_progress(run, progress);
-      if (!prepare(run, line, scratch, cancelled, charsets.line())) {
-        end_job(run, charsets, exit_status::kCancelled);
-      }
+    switch (take_line(run, text_line, line, progress, cancelled)) {
+      case LineOutcome::FontBlock:
+        if (run_soft_font_block(run, text_line.state().codes.font_count, line) ==
+            FontBlockEnd::EndJob) {
+          end_job(run, text_line, exit_status::kCancelled);
+        }
+        break;
+      case LineOutcome::Cancelled:
+        end_job(run, text_line, exit_status::kCancelled);
+      case LineOutcome::Printed:
+        break;
     }
     line += "\r\n";
     at(Location::WriteLine, [&] { run.printer->write(line); });
   }
-  if (const std::string rest = charsets.finish(); !rest.empty()) {
+  if (const std::string rest = text_line.finish(); !rest.empty()) {
     at(Location::WriteLine, [&] { run.printer->write(rest); });
   }
-  end_job(run, charsets, exit_status::kPrinted);
+  end_job(run, text_line, exit_status::kPrinted);
 }
 
 }  // namespace tolvern

@@ -1,4 +1,4 @@
-#include "job/line_pipeline.h"
+#include "job/text_line.h"
 
 #include <cstring>
 #include <string_view>
@@ -54,10 +54,10 @@ constexpr std::size_t kCancelled = std::string::npos - 1;
 // text, found from the list of backslashes, so the tail of the line does not
 // move once for each of them; the cancel check still comes after each. Gives
 // the position of the first backslash left (npos when none is), or kCancelled.
-std::size_t translate_leading_fixed_codes(std::string& line, LineScratch& scratch,
+std::size_t translate_leading_fixed_codes(std::string& line,
+                                          const std::vector<std::size_t>& backslashes,
+                                          std::string& rebuilt,
                                           const std::function<bool()>& cancelled) {
-  const std::vector<std::size_t>& backslashes = scratch.backslashes;
-  std::string& rebuilt = scratch.text;
   // Room for the worst case, where every two characters become five, and
   // for an escape copied as a whole block of eight.
   rebuilt.resize(line.size() / 2 * 5 + 8);
@@ -121,13 +121,14 @@ void apply_line_directives(std::string& line, std::vector<std::size_t>& backslas
 // The formatting codes, one backslash per call. Codes of two characters with
 // a fixed escape are most of the codes of a text: those before the first
 // other code go in one pass from the list. False when cancelled.
-bool translate_codes(std::string& line, codes::CodeState& codes, LineScratch& scratch,
+bool translate_codes(std::string& line, codes::CodeState& codes,
+                     const std::vector<std::size_t>& backslashes, std::string& rebuilt,
                      const std::function<bool()>& cancelled) {
   if (cancelled && cancelled()) return false;
-  if (scratch.backslashes.empty()) return true;
-  std::size_t next = scratch.backslashes.front();
+  if (backslashes.empty()) return true;
+  std::size_t next = backslashes.front();
   if (codes.literal_mode == 0) {
-    next = translate_leading_fixed_codes(line, scratch, cancelled);
+    next = translate_leading_fixed_codes(line, backslashes, rebuilt, cancelled);
     if (next == kCancelled) return false;
   }
   // Each code leaves the text before it free of backslashes, so the next
@@ -156,29 +157,36 @@ void insert_shift_in(std::string& line, bool& shift_in_done) {
   shift_in_done = true;
 }
 
-}  // namespace
-
+// "\LOAD\" alone opens a soft-font block, outside literal mode.
 bool opens_soft_font_block(std::string_view line, int literal_mode) {
   return literal_mode == 0 && line == "\\LOAD\\";
 }
 
-bool prepare_text_line(std::string& line, codes::CodeState& codes, bool& shift_in_done,
-                       LineScratch& scratch, const std::function<bool()>& cancelled,
-                       LineCharsets* charsets) {
-  const bool beyond_ascii = find_backslashes(line, scratch.backslashes);
+}  // namespace
+
+LineOutcome TextLine::take(std::string& line, const std::function<bool()>& cancelled) {
+  codes::CodeState& codes = state_.codes;
+  if (opens_soft_font_block(line, codes.literal_mode)) return LineOutcome::FontBlock;
+  const bool beyond_ascii = find_backslashes(line, backslashes_);
   // A code may bring an ESC "(" or a reset; a line without backslashes and
   // bytes beyond ASCII leaves the symbol sets as they are.
-  const bool may_convert = beyond_ascii || !scratch.backslashes.empty();
-  if (codes.literal_mode == 0) apply_line_directives(line, scratch.backslashes);
-  if (!translate_codes(line, codes, scratch, cancelled)) return false;
-  restore_literal_backslashes(line, codes.literal_backslashes);
-  if (charsets != nullptr && charsets->converter != nullptr &&
-      (may_convert || charsets->converter->looks_at_every_line(charsets->state))) {
-    // The codes are done with their working room.
-    charsets->converter->convert(line, scratch.text, charsets->state, charsets->stand_ins);
+  const bool may_convert = beyond_ascii || !backslashes_.empty();
+  if (codes.literal_mode == 0) apply_line_directives(line, backslashes_);
+  if (!translate_codes(line, codes, backslashes_, scratch_, cancelled)) {
+    return LineOutcome::Cancelled;
   }
-  insert_shift_in(line, shift_in_done);
-  return true;
+  restore_literal_backslashes(line, codes.literal_backslashes);
+  if (converter_ != nullptr && (may_convert || converter_->looks_at_every_line(state_.charsets))) {
+    // The codes are done with their working room.
+    converter_->convert(line, scratch_, state_.charsets, state_.stand_ins);
+  }
+  insert_shift_in(line, state_.shift_in_done);
+  return LineOutcome::Printed;
+}
+
+std::string TextLine::finish() {
+  if (converter_ == nullptr) return {};
+  return converter_->finish(state_.charsets, state_.stand_ins);
 }
 
 }  // namespace tolvern

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "codes/code_state.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 #include "platform/port.h"
@@ -38,12 +37,10 @@ class Run {
   std::string font_path;
   std::string default_port;
   std::string setup_sequence;
-  codes::CodeState codes;       // literal mode, soft-font count, held backslashes
   // The file named with --output: while it is the port, it is a plain path
   // (no device name, no colon added), created or replaced whatever it holds.
   std::optional<std::string> output_file;
   std::int64_t line_count = 0;  // keeps counting past 32767
-  bool shift_in_done = false;
   // Once a soft-font block has named a font file, the error trap's file
   // message names that file instead of the text file.
   std::optional<std::string> font_file_in_use;

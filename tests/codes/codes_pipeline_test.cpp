@@ -1,6 +1,6 @@
 // The formatting codes as the printer gets them: every line goes through the
-// whole per-line pipeline of the print loop (directives, translation, the
-// literal backslashes put back, the shift-in byte).
+// text line value of the print loop (directives, translation, the literal
+// backslashes put back, the shift-in byte).
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codes/code_state.h"
-#include "job/line_pipeline.h"
+#include "job/text_line.h"
 
 namespace tolvern {
 namespace {
@@ -19,15 +19,17 @@ namespace {
 const std::string E = "\x1b";
 const std::string kShiftIn = "\x0f";
 
-// The run's state the pipeline reads and changes from line to line.
+// A job's lines through the one text line value, its state read and set
+// through the value.
 struct Job {
-  codes::CodeState codes;
-  bool shift_in_done = false;
-  LineScratch scratch;
+  TextLine text_line;
+
+  codes::CodeState& codes() { return text_line.state().codes; }
+  bool& shift_in_done() { return text_line.state().shift_in_done; }
 
   std::string print(std::string line) {
-    if (opens_soft_font_block(line, codes.literal_mode)) return line;
-    EXPECT_TRUE(prepare_text_line(line, codes, shift_in_done, scratch, [] { return false; }));
+    const LineOutcome outcome = text_line.take(line, [] { return false; });
+    EXPECT_NE(outcome, LineOutcome::Cancelled);
     return line;
   }
 };
@@ -43,8 +45,8 @@ void expect_printed(const std::vector<PrintRow>& rows, int literal_mode = 0) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     Job job;
-    job.codes.literal_mode = literal_mode;
-    job.shift_in_done = true;
+    job.codes().literal_mode = literal_mode;
+    job.shift_in_done() = true;
     EXPECT_EQ(job.print(row.line), row.printed);
   }
 }
@@ -157,11 +159,11 @@ TEST(CodesPipeline, TypefaceAndFontDeleteTakeTheWholeForm) {
 
 TEST(CodesPipeline, FontDeleteLowersTheFontCount) {
   Job job;
-  job.codes.font_count = 1;
+  job.codes().font_count = 1;
   job.print("\\D2");
-  EXPECT_EQ(job.codes.font_count, 0);
+  EXPECT_EQ(job.codes().font_count, 0);
   job.print("\\D1 \\d3");
-  EXPECT_EQ(job.codes.font_count, -2);
+  EXPECT_EQ(job.codes().font_count, -2);
 }
 
 // The directives go first and change the line's length ("\SP" grows); the
@@ -196,16 +198,16 @@ TEST(CodesPipeline, CutAndUnrecognisedCodes) {
 
 TEST(CodesPipeline, LiteralModePrintsEveryOtherCode) {
   Job job;
-  job.shift_in_done = true;
+  job.shift_in_done() = true;
   EXPECT_EQ(job.print("\\Q\\B\\Q"), "\\B");
-  EXPECT_EQ(job.codes.literal_mode, 0);
+  EXPECT_EQ(job.codes().literal_mode, 0);
   EXPECT_EQ(job.print("\\q"), "");
-  EXPECT_EQ(job.codes.literal_mode, 1);
+  EXPECT_EQ(job.codes().literal_mode, 1);
   // Lasts into the next lines: no directive, no code but Q.
   EXPECT_EQ(job.print("\\B \\FF \\SP \\S8"), "\\B \\FF \\SP \\S8");
   EXPECT_EQ(job.print("\\LOAD\\"), "\\LOAD\\");
   EXPECT_EQ(job.print("\\B\\Q\\B"), "\\B" + E + "(s3B");
-  EXPECT_EQ(job.codes.literal_mode, 0);
+  EXPECT_EQ(job.codes().literal_mode, 0);
 }
 
 TEST(CodesPipeline, ShiftInStandsBeforeTheFirstPrimaryFontDesignationOfTheRun) {
@@ -263,15 +265,15 @@ TEST(CodesPipeline, DemonstrationFilePrintsEveryCode) {
   ASSERT_TRUE(file.is_open());
 
   Job job;
-  job.codes.font_count = 1;
+  job.codes().font_count = 1;
   std::string printed;
   std::string line;
   while (std::getline(file, line)) {
     ASSERT_EQ(line.find('\r'), std::string::npos) << "lines end with LF alone";
     printed += job.print(line) + "\r\n";
   }
-  EXPECT_EQ(job.codes.literal_mode, 0);
-  EXPECT_EQ(job.codes.font_count, 0);
+  EXPECT_EQ(job.codes().literal_mode, 0);
+  EXPECT_EQ(job.codes().font_count, 0);
   EXPECT_NE(printed.find("\\X"), std::string::npos);
   const std::vector<std::string> escapes = {
       "(s3B",  "(s0B", "&d3D", "&d@",   "(s1S",    "(s0S", "&s0C",   "&s1C",

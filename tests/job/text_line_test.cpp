@@ -1,0 +1,112 @@
+// The text line value: what it answers for a line (a font block starts, the
+// line is printed, the cancel check ended it) and what it carries to the
+// next line. The codes themselves have their tests in tests/codes.
+#include "job/text_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "charsets/set_tables.h"
+#include "support/case_names.h"
+
+namespace tolvern {
+namespace {
+
+const std::string kEsc = "\x1b";
+
+struct OutcomeRow {
+  std::string line;
+  int literal_mode;
+  int cancel_at_ask;  // the cancel check says yes at this ask (from 1); 0: never
+  LineOutcome outcome;
+  std::string left;  // the line as the value leaves it
+};
+
+class TextLineOutcome : public testing::TestWithParam<OutcomeRow> {};
+
+TEST_P(TextLineOutcome, AnswersForTheLine) {
+  const OutcomeRow& row = GetParam();
+  TextLine text_line;
+  text_line.state().codes.literal_mode = row.literal_mode;
+  text_line.state().shift_in_done = true;
+  int asks = 0;
+  std::string line = row.line;
+  const LineOutcome outcome = text_line.take(line, [&] { return ++asks == row.cancel_at_ask; });
+  EXPECT_EQ(outcome, row.outcome);
+  EXPECT_EQ(line, row.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextLineOutcome,
+    testing::Values(
+        // The block's first line is left to the font download, unread: no
+        // cancel check, no code.
+        OutcomeRow{"\\LOAD\\", 0, 1, LineOutcome::FontBlock, "\\LOAD\\"},
+        // In literal mode, with more on the line or in other letters it is text.
+        OutcomeRow{"\\LOAD\\", 1, 0, LineOutcome::Printed, "\\LOAD\\"},
+        OutcomeRow{"\\LOAD\\ ", 0, 0, LineOutcome::Printed, "\\LOAD\\ "},
+        OutcomeRow{"\\load\\", 0, 0, LineOutcome::Printed, "\\load\\"},
+        OutcomeRow{"x\\LOAD\\", 0, 0, LineOutcome::Printed, "x\\LOAD\\"},
+        // The check comes before the codes, also on a line without any.
+        OutcomeRow{"plain", 0, 1, LineOutcome::Cancelled, "plain"},
+        OutcomeRow{"plain", 0, 2, LineOutcome::Printed, "plain"},
+        // Then after each code, the last one too.
+        OutcomeRow{"\\Bx\\b", 0, 3, LineOutcome::Cancelled, "\\Bx\\b"},
+        OutcomeRow{"\\Bx\\b", 0, 4, LineOutcome::Printed, kEsc + "(s3Bx" + kEsc + "(s0B"},
+        OutcomeRow{"\\H12x\\B", 0, 2, LineOutcome::Cancelled, kEsc + "(s12Vx\\B"},
+        OutcomeRow{"\\H12x\\B", 0, 3, LineOutcome::Cancelled, kEsc + "(s12Vx" + kEsc + "(s3B"},
+        OutcomeRow{"\\H12x\\B", 0, 4, LineOutcome::Printed, kEsc + "(s12Vx" + kEsc + "(s3B"}),
+    [](const auto& case_info) {
+      return test_names::case_name(case_info.index, case_info.param.line);
+    });
+
+const charsets::SetTables& tables() {
+  static const charsets::SetTables built = charsets::SetTables::build();
+  return built;
+}
+
+// The value carries the symbol sets from line to line: a character cut at
+// the end of one line is finished by the next, the set the converter chose
+// stays in force, and what the text still holds at its end comes from
+// finish() and counts as printed as "?" in utf-8 mode.
+TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
+  const charsets::Converter converter(tables(), charsets::Encoding::Utf8,
+                                      charsets::default_set_list());
+  TextLine text_line(&converter);
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"Caf\xC3", "Caf"},
+      {"\xA9 5 \xE2\x82\xAC", "\x82 5 \x0f" + kEsc + "(19U\x80"},
+      {"\xE2\x82\xAC \xC3", "\x80 "},
+  };
+  for (const auto& [given, printed] : lines) {
+    std::string line = given;
+    EXPECT_EQ(text_line.take(line), LineOutcome::Printed);
+    EXPECT_EQ(line, printed);
+  }
+  EXPECT_EQ(text_line.state().charsets.in_force, charsets::SymbolSet::WindowsLatin1);
+  EXPECT_EQ(text_line.state().stand_ins.total(), 0u);
+  EXPECT_EQ(text_line.finish(), "?");
+  EXPECT_EQ(text_line.state().stand_ins.invalid_bytes, 1u);
+}
+
+// A copy goes on from the state it was copied in, and changes nothing of
+// the value it came from.
+TEST(TextLine, CopyGoesOnOnItsOwn) {
+  TextLine first;
+  std::string line = "\\q";
+  first.take(line);
+  TextLine copy = first;
+  line = "\\Q\\B";
+  EXPECT_EQ(copy.take(line), LineOutcome::Printed);
+  EXPECT_EQ(line, "\x0f" + kEsc + "(s3B");
+  line = "\\B";
+  EXPECT_EQ(first.take(line), LineOutcome::Printed);
+  EXPECT_EQ(line, "\\B");
+  EXPECT_EQ(first.state().codes.literal_mode, 1);
+  EXPECT_FALSE(first.state().shift_in_done);
+}
+
+}  // namespace
+}  // namespace tolvern
