@@ -1,0 +1,162 @@
+#include "printer_app/ipp_settings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "menu/setting_values.h"
+
+namespace tolvern::printer_app {
+namespace {
+
+constexpr std::array<PaperName, 8> kPapers = {{
+    {"na_letter_8.5x11in", "letter"},
+    {"na_legal_8.5x14in", "legal"},
+    {"na_executive_7.25x10.5in", "executive"},
+    {"iso_a4_210x297mm", "a4"},
+    {"na_monarch_3.875x7.5in", "monarch"},
+    {"na_number-10_4.125x9.5in", "com10"},
+    {"iso_dl_110x220mm", "dl"},
+    {"iso_c5_162x229mm", "c5"},
+}};
+
+constexpr std::array<std::string_view, 4> kSources = {"current", "upper", "manual", "envelope"};
+
+const std::array<VendorAttribute, 3> kVendor = {{
+    {"lpi", VendorSyntax::Integers, {"6", "8"}},
+    {"encoding", VendorSyntax::Keywords, {"auto", "utf-8", "raw"}},
+    {"symbol-sets", VendorSyntax::Text, {}},
+}};
+
+// The setting's value as the run holds it for a word the rule takes.
+template <typename Field>
+std::string applied(std::string_view setting, std::string_view word, Field field) {
+  JobSettings scratch;
+  find_job_setting(setting)->apply(scratch, word);
+  return scratch.*field;
+}
+
+// The word whose value is the one the settings hold, if any.
+template <typename Words, typename Field>
+std::optional<std::string_view> word_for(std::string_view setting, const Words& words,
+                                         const JobSettings& settings, Field field) {
+  for (std::string_view word : words) {
+    if (applied(setting, word, field) == settings.*field) return word;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> orientation_word(int orientation) {
+  switch (orientation) {
+    case 3:  // portrait
+    case 6:  // reverse-portrait: the page comes out the same way round
+      return "portrait";
+    case 4:  // landscape
+    case 5:  // reverse-landscape
+      return "landscape";
+    default:
+      return std::nullopt;
+  }
+}
+
+bool takes(std::string_view setting, std::string_view word) {
+  JobSettings scratch;
+  return find_job_setting(setting)->apply(scratch, word);
+}
+
+class WordList {
+ public:
+  // False when the setting does not take the word; the refusal is kept.
+  bool add(std::string_view setting, std::string_view ipp_name, std::string_view word) {
+    const SettingRule* rule = find_job_setting(setting);
+    JobSettings scratch;
+    if (!rule->apply(scratch, word)) {
+      result_.refused = std::string(ipp_name) + " '" + std::string(word) + "' is not supported (" +
+                        std::string(setting) + " takes " + std::string(rule->takes) + ")";
+      return false;
+    }
+    result_.words.push_back({std::string(setting), std::string(word)});
+    return true;
+  }
+  void refuse(std::string message) { result_.refused = std::move(message); }
+  JobWords result() && { return std::move(result_); }
+
+ private:
+  JobWords result_;
+};
+
+}  // namespace
+
+std::span<const PaperName> paper_names() {
+  return kPapers;
+}
+
+std::span<const std::string_view> source_names() {
+  return kSources;
+}
+
+std::span<const VendorAttribute> vendor_attributes() {
+  return kVendor;
+}
+
+JobWords job_setting_words(const IppJob& job) {
+  WordList words;
+  if (!job.media.empty()) {
+    const auto paper = std::ranges::find(kPapers, job.media, &PaperName::media);
+    if (paper == kPapers.end()) {
+      words.refuse("media '" + job.media + "' is not supported");
+      return std::move(words).result();
+    }
+    if (!words.add("paper", "media", paper->paper)) return std::move(words).result();
+  }
+  // PAPPL offers "auto" with every printer: where the settings have no such
+  // tray, it leaves the tray to the configuration.
+  const bool auto_source = job.media_source == "auto" && !takes("tray", "auto");
+  if (!job.media_source.empty() && !auto_source &&
+      !words.add("tray", "media-source", job.media_source)) {
+    return std::move(words).result();
+  }
+  if (const auto orientation = orientation_word(job.orientation)) {
+    words.add("orientation", "orientation-requested", *orientation);
+  }
+  if (!words.add("copies", "copies", std::to_string(job.copies))) return std::move(words).result();
+  if (!job.sides.empty() && !words.add("sides", "sides", job.sides)) {
+    return std::move(words).result();
+  }
+  for (const auto& [name, value] : job.vendor) {
+    const bool known = std::ranges::find(kVendor, name, &VendorAttribute::name) != kVendor.end();
+    if (!known || value.empty()) continue;
+    if (!words.add(name, name, value)) break;
+  }
+  return std::move(words).result();
+}
+
+PrinterDefaults printer_defaults(const JobSettings& settings) {
+  PrinterDefaults defaults;
+  std::vector<std::string_view> papers;
+  for (const PaperName& paper : kPapers) papers.push_back(paper.paper);
+  if (const auto paper = word_for("paper", papers, settings, &JobSettings::page_size)) {
+    defaults.media = std::ranges::find(kPapers, *paper, &PaperName::paper)->media;
+  }
+  if (const auto source = word_for("tray", kSources, settings, &JobSettings::paper_source)) {
+    defaults.media_source = *source;
+  }
+  defaults.orientation = settings.orientation == "L" ? 4 : 3;
+  const std::array<std::string_view, 3> sides = {"one-sided", "two-sided-long-edge",
+                                                 "two-sided-short-edge"};
+  if (const auto side = word_for("sides", sides, settings, &JobSettings::sides)) {
+    defaults.sides = *side;
+  }
+  defaults.vendor = {{"lpi", settings.lines_per_inch},
+                     {"encoding", settings.encoding},
+                     {"symbol-sets", settings.symbol_sets}};
+  std::erase_if(defaults.vendor, [](const auto& named) { return named.second.empty(); });
+  return defaults;
+}
+
+std::optional<std::string> page_size_code(std::string_view media) {
+  const auto paper = std::ranges::find(kPapers, media, &PaperName::media);
+  if (paper == kPapers.end()) return std::nullopt;
+  return applied("paper", paper->paper, &JobSettings::page_size);
+}
+
+}  // namespace tolvern::printer_app

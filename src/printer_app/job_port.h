@@ -1,0 +1,72 @@
+#pragma once
+
+#include <pappl/pappl.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/port.h"
+#include "printer_app/device_uri.h"
+#include "screen/console.h"
+
+namespace tolvern::printer_app {
+
+// The console of a job run inside the application: nothing is drawn, the
+// run's lines go to the job's log and become its message, and a job
+// cancelled over IPP is Esc, so the run ends it as the user's Esc would.
+class JobConsole final : public Console {
+ public:
+  explicit JobConsole(pappl_job_t* job) : job_(job) {}
+
+  void present(const CellScreen&) override {}
+  void present_if_due(const CellScreen&) override {}
+  std::optional<int> poll_key() override;
+  int wait_key(const CellScreen&) override { return key::kEsc; }
+  void sound(Sound) override {}
+  void sleep(std::chrono::milliseconds, const CellScreen&) override {}
+  void report(std::string_view line) override;
+
+  // Every line reported, joined with "; ", without the program's name:
+  // the error, then what the system said.
+  const std::string& reports() const { return reports_; }
+
+ private:
+  pappl_job_t* job_;
+  std::string reports_;
+};
+
+// A port on a device PAPPL opened (a USB printer).
+class PapplDevicePort final : public Port {
+ public:
+  explicit PapplDevicePort(pappl_device_t* device) : device_(device) {}
+  void write(std::string_view bytes) override;
+  void flush() override;
+  void finish() override { flush(); }
+  void cancel() noexcept override {}
+
+ private:
+  pappl_device_t* device_;
+};
+
+// Opens the printer's port for one job: Tolvern's own port where the device
+// URI names one, else PAPPL's device.
+class JobPorts final : public PortOpener {
+ public:
+  // `port`: the Tolvern port's name, or nothing for PAPPL's device.
+  JobPorts(std::optional<std::string> port, pappl_device_t* device)
+      : port_(std::move(port)), device_(device) {}
+  std::unique_ptr<Port> open(const PortRequest& request) override;
+
+ private:
+  std::optional<std::string> port_;
+  pappl_device_t* device_;
+};
+
+// The printer's route for its device URI, as the application allows it.
+DeviceRoute printer_route(pappl_printer_t* printer, const std::string& output_folder);
+
+// The printer-state-reasons of a job's end: what its failure says about the
+// printer is set, what a job that printed shows to be over is cleared.
+void record_printer_trouble(pappl_printer_t* printer, std::string_view report_line, bool printed);
+
+}  // namespace tolvern::printer_app

@@ -1,0 +1,98 @@
+#include "printer_app/text_job.h"
+
+#include <climits>
+#include <memory>
+#include <variant>
+
+#include "core/startup.h"
+#include "platform/file_system_posix.h"
+#include "printer_app/application.h"
+#include "printer_app/ipp_settings.h"
+#include "printer_app/job_port.h"
+#include "screen/window_kit.h"
+
+namespace tolvern::printer_app {
+namespace {
+
+struct OptionsDeleter {
+  void operator()(pappl_pr_options_t* options) const { papplJobDeletePrintOptions(options); }
+};
+
+std::string sides_keyword(pappl_sides_t sides) {
+  switch (sides) {
+    case PAPPL_SIDES_TWO_SIDED_LONG_EDGE:
+      return "two-sided-long-edge";
+    case PAPPL_SIDES_TWO_SIDED_SHORT_EDGE:
+      return "two-sided-short-edge";
+    default:
+      return "one-sided";
+  }
+}
+
+IppJob ipp_job(pappl_job_t* job, const pappl_pr_options_t& options) {
+  IppJob ipp;
+  ipp.media = options.media.size_name;
+  ipp.media_source = options.media.source;
+  ipp.orientation = static_cast<int>(options.orientation_requested);
+  ipp.copies = options.copies;
+  // One-sided printing is what a printer does unasked: the duplex command
+  // goes out only when the job or the printer's default asks for sides.
+  if (papplJobGetAttribute(job, "sides") != nullptr || options.sides != PAPPL_SIDES_ONE_SIDED) {
+    ipp.sides = sides_keyword(options.sides);
+  }
+  for (int i = 0; i < options.num_vendor; ++i) {
+    ipp.vendor.emplace_back(options.vendor[i].name, options.vendor[i].value);
+  }
+  return ipp;
+}
+
+void refuse(pappl_job_t* job, const std::string& message) {
+  papplJobSetMessage(job, "%s", message.c_str());
+  papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", message.c_str());
+}
+
+}  // namespace
+
+bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
+  const auto& app = *static_cast<const Application*>(data);
+  pappl_printer_t* printer = papplJobGetPrinter(job);
+  const std::unique_ptr<pappl_pr_options_t, OptionsDeleter> options(
+      papplJobCreatePrintOptions(job, INT_MAX, false));
+  const JobWords words = job_setting_words(ipp_job(job, *options));
+  if (words.refused) {
+    refuse(job, "tolvern: " + *words.refused);
+    return false;
+  }
+  const DeviceRoute route = printer_route(printer, app.output_folder);
+  if (const auto* refused = std::get_if<RefusedDevice>(&route)) {
+    refuse(job, "tolvern: " + refused->reason);
+    return false;
+  }
+  std::optional<std::string> port_name;
+  if (const auto* port = std::get_if<TolvernPort>(&route)) port_name = port->name;
+
+  CommandLine line;
+  line.batch = true;
+  line.quiet = true;
+  line.settings = words.words;
+  line.file_to_print = papplJobGetFilename(job);
+  line.printer_port = port_name.value_or(papplPrinterGetDeviceURI(printer));
+
+  JobConsole console(job);
+  WindowKit windows;
+  JobPorts ports(port_name, device);
+  SystemFileSystem files;
+  RunMode mode;
+  mode.batch = true;
+  mode.quiet = true;
+  int status = exit_status::kRunError;
+  try {
+    status = run_tolvern(line, app.defaults, Services{windows, console, ports, files}, mode);
+  } catch (const std::exception& failure) {
+    refuse(job, std::string("tolvern: ") + failure.what());
+  }
+  record_printer_trouble(printer, console.reports(), status == exit_status::kPrinted);
+  return status == exit_status::kPrinted || papplJobIsCanceled(job);
+}
+
+}  // namespace tolvern::printer_app

@@ -1,0 +1,188 @@
+// The IPP attributes of a job as the settings of the run, and the run's
+// settings as the printer's IPP defaults.
+#include "printer_app/ipp_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "menu/setting_values.h"
+#include "support/case_names.h"
+
+namespace tolvern::printer_app {
+namespace {
+
+using Words = std::vector<std::pair<std::string, std::string>>;
+
+Words pairs(const std::vector<SettingWord>& words) {
+  Words result;
+  for (const SettingWord& word : words) result.emplace_back(word.name, word.value);
+  return result;
+}
+
+struct JobCase {
+  std::string name;
+  IppJob job;
+  Words words;          // when taken
+  std::string refused;  // a piece of the refusal, when refused
+};
+
+class JobWordsFromIpp : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(JobWordsFromIpp, AreTheSettingsTheRunTakes) {
+  const JobWords result = job_setting_words(GetParam().job);
+  if (GetParam().refused.empty()) {
+    ASSERT_FALSE(result.refused) << *result.refused;
+    EXPECT_EQ(pairs(result.words), GetParam().words);
+    // Every word is one its setting takes, as the command line checks them.
+    JobSettings settings;
+    for (const SettingWord& word : result.words) {
+      EXPECT_TRUE(find_job_setting(word.name)->apply(settings, word.value)) << word.name;
+    }
+  } else {
+    ASSERT_TRUE(result.refused);
+    EXPECT_NE(result.refused->find(GetParam().refused), std::string::npos) << *result.refused;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, JobWordsFromIpp,
+    ::testing::Values(
+        JobCase{"A4LandscapeTwoCopiesLongEdge",
+                {"iso_a4_210x297mm", "manual", 4, 2, "two-sided-long-edge", {{"lpi", "8"}}},
+                {{"paper", "a4"},
+                 {"tray", "manual"},
+                 {"orientation", "landscape"},
+                 {"copies", "2"},
+                 {"sides", "two-sided-long-edge"},
+                 {"lpi", "8"}},
+                ""},
+        JobCase{"ReverseOrientationsPrintAsTheirPlainForms",
+                {"na_legal_8.5x14in", "", 5, 1, "", {}},
+                {{"paper", "legal"}, {"orientation", "landscape"}, {"copies", "1"}},
+                ""},
+        JobCase{"ReversePortrait",
+                {"", "", 6, 1, "", {}},
+                {{"orientation", "portrait"}, {"copies", "1"}},
+                ""},
+        JobCase{"NoOrientationLeavesTheConfiguration",
+                {"na_number-10_4.125x9.5in", "envelope", 7, 1, "", {}},
+                {{"paper", "com10"}, {"tray", "envelope"}, {"copies", "1"}},
+                ""},
+        JobCase{"PapplsAutoSourceLeavesTheConfiguration",
+                {"", "auto", 3, 1, "", {}},
+                {{"orientation", "portrait"}, {"copies", "1"}},
+                ""},
+        JobCase{"VendorValuesInOrderUnknownAndEmptyLeftOut",
+                {"",
+                 "",
+                 7,
+                 3,
+                 "",
+                 {{"encoding", "raw"}, {"colour", "red"}, {"symbol-sets", ""}, {"lpi", "6"}}},
+                {{"copies", "3"}, {"encoding", "raw"}, {"lpi", "6"}},
+                ""},
+        JobCase{"SymbolSetList",
+                {"", "", 7, 1, "", {{"symbol-sets", "PC-8,ISO-Latin-1"}}},
+                {{"copies", "1"}, {"symbol-sets", "PC-8,ISO-Latin-1"}},
+                ""},
+        JobCase{"UnknownMedia", {"iso_a0_841x1189mm", "", 3, 1, "", {}}, {}, "iso_a0_841x1189mm"},
+        JobCase{"UnknownSource", {"", "tray-9", 3, 1, "", {}}, {}, "media-source 'tray-9'"},
+        JobCase{"TooManyCopies", {"", "", 3, 1000, "", {}}, {}, "copies '1000'"},
+        JobCase{"LinesPerInchNotTaken", {"", "", 3, 1, "", {{"lpi", "7"}}}, {}, "lpi '7'"},
+        JobCase{"EncodingNotTaken", {"", "", 3, 1, "", {{"encoding", "ebcdic"}}}, {}, "ebcdic"},
+        JobCase{"SymbolSetNotKnown",
+                {"", "", 3, 1, "", {{"symbol-sets", "Klingon"}}},
+                {},
+                "symbol-sets 'Klingon'"}),
+    [](const auto& param_info) {
+      return test_names::case_name(param_info.index, param_info.param.name);
+    });
+
+// The names offered in media-supported and media-source-supported are each a
+// word of their setting, and no two stand for the same paper or tray.
+TEST(OfferedNames, AreDistinctWordsOfTheirSettings) {
+  std::set<std::string> sizes;
+  for (const PaperName& paper : paper_names()) {
+    JobSettings settings;
+    ASSERT_TRUE(find_job_setting("paper")->apply(settings, paper.paper)) << paper.paper;
+    EXPECT_TRUE(sizes.insert(settings.page_size).second) << paper.media;
+    EXPECT_EQ(page_size_code(paper.media), settings.page_size);
+  }
+  std::set<std::string> trays;
+  for (std::string_view source : source_names()) {
+    JobSettings settings;
+    ASSERT_TRUE(find_job_setting("tray")->apply(settings, source)) << source;
+    EXPECT_TRUE(trays.insert(settings.paper_source).second) << source;
+  }
+  EXPECT_EQ(page_size_code("custom_10x10in_10x10in"), std::nullopt);
+}
+
+// What a configuration file sets becomes the printer's default, and a job
+// that asks for the default prints with the configuration's settings.
+struct DefaultsCase {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> configuration;
+  std::string media;
+  std::string source;
+  int orientation;
+  std::string sides;
+};
+
+class PrinterDefaultsFromSettings : public ::testing::TestWithParam<DefaultsCase> {};
+
+TEST_P(PrinterDefaultsFromSettings, ComeBackAsTheSameSettings) {
+  JobSettings configured;
+  for (const auto& [name, value] : GetParam().configuration) {
+    ASSERT_TRUE(find_job_setting(name)->apply(configured, value)) << name;
+  }
+  const PrinterDefaults defaults = printer_defaults(configured);
+  EXPECT_EQ(defaults.media, GetParam().media);
+  EXPECT_EQ(defaults.media_source, GetParam().source);
+  EXPECT_EQ(defaults.orientation, GetParam().orientation);
+  EXPECT_EQ(defaults.sides, GetParam().sides);
+
+  IppJob job{defaults.media, defaults.media_source, defaults.orientation, 1,
+             defaults.sides, defaults.vendor};
+  const JobWords words = job_setting_words(job);
+  ASSERT_FALSE(words.refused) << *words.refused;
+  JobSettings printed;
+  for (const SettingWord& word : words.words)
+    find_job_setting(word.name)->apply(printed, word.value);
+  EXPECT_EQ(printed.page_size, configured.page_size);
+  EXPECT_EQ(printed.paper_source, configured.paper_source);
+  EXPECT_EQ(printed.orientation, configured.orientation);
+  EXPECT_EQ(printed.lines_per_inch, configured.lines_per_inch);
+  EXPECT_EQ(printed.encoding, configured.encoding);
+  EXPECT_EQ(printed.symbol_sets, configured.symbol_sets);
+  EXPECT_EQ(printed.sides.empty() ? "0" : printed.sides,
+            configured.sides.empty() ? "0" : configured.sides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, PrinterDefaultsFromSettings,
+    ::testing::Values(DefaultsCase{"BuiltIn", {}, "na_letter_8.5x11in", "current", 3, "one-sided"},
+                      DefaultsCase{"A4LandscapeManualShortEdge",
+                                   {{"paper", "a4"},
+                                    {"orientation", "landscape"},
+                                    {"tray", "manual"},
+                                    {"sides", "two-sided-short-edge"},
+                                    {"lpi", "8"},
+                                    {"encoding", "utf-8"},
+                                    {"symbol-sets", "Roman-8"}},
+                                   "iso_a4_210x297mm",
+                                   "manual",
+                                   4,
+                                   "two-sided-short-edge"},
+                      DefaultsCase{"PaperByCode",
+                                   {{"paper", "90"}, {"tray", "3"}, {"sides", "one-sided"}},
+                                   "iso_dl_110x220mm",
+                                   "envelope",
+                                   3,
+                                   "one-sided"}),
+    [](const auto& param_info) {
+      return test_names::case_name(param_info.index, param_info.param.name);
+    });
+
+}  // namespace
+}  // namespace tolvern::printer_app
