@@ -13,6 +13,8 @@ packages=(
   tmux cups-daemon cups-client cups-ipp-utils cups-ppdc dbus-daemon procps
   # the driver list (lpinfo -m) of a print server that runs Tolvern as its filter
   cups
+  # tolvern-printer-app: PAPPL; its tests drive the web page in a browser
+  libpappl-dev chromium
   clang libclang-rt-dev
   man-db groff-base dpkg-dev
 )

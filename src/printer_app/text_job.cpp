@@ -1,5 +1,6 @@
 #include "printer_app/text_job.h"
 
+#include <array>
 #include <climits>
 #include <memory>
 #include <variant>
@@ -29,6 +30,21 @@ std::string sides_keyword(pappl_sides_t sides) {
   }
 }
 
+struct IppDeleter {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// The printer's default of a vendor attribute, as text; empty when it has none.
+std::string vendor_default(pappl_printer_t* printer, std::string_view name) {
+  const std::unique_ptr<ipp_t, IppDeleter> attrs(papplPrinterGetDriverAttributes(printer));
+  const std::string default_name = std::string(name) + "-default";
+  ipp_attribute_t* attr = ippFindAttribute(attrs.get(), default_name.c_str(), IPP_TAG_ZERO);
+  if (attr == nullptr) return {};
+  std::array<char, 1024> text{};
+  ippAttributeString(attr, text.data(), text.size());
+  return text.data();
+}
+
 IppJob ipp_job(pappl_job_t* job, const pappl_pr_options_t& options) {
   IppJob ipp;
   ipp.media = options.media.size_name;
@@ -40,8 +56,13 @@ IppJob ipp_job(pappl_job_t* job, const pappl_pr_options_t& options) {
   if (papplJobGetAttribute(job, "sides") != nullptr || options.sides != PAPPL_SIDES_ONE_SIDED) {
     ipp.sides = sides_keyword(options.sides);
   }
-  for (int i = 0; i < options.num_vendor; ++i) {
-    ipp.vendor.emplace_back(options.vendor[i].name, options.vendor[i].value);
+  // PAPPL 1.3 hands over the job's own vendor values only; the printer's
+  // defaults stand for the others.
+  for (const VendorAttribute& vendor : vendor_attributes()) {
+    const std::string name(vendor.name);
+    const char* value = cupsGetOption(name.c_str(), options.num_vendor, options.vendor);
+    ipp.vendor.emplace_back(name, value != nullptr ? std::string(value)
+                                                   : vendor_default(papplJobGetPrinter(job), name));
   }
   return ipp;
 }

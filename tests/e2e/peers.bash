@@ -231,3 +231,81 @@ run_tolvern() {
   status=$?
   set -e
 }
+
+# start_printer_app: tolvern-printer-app's server on 127.0.0.1:$APP_PORT (its
+# PID in $APP_PID) with its state in $WORK/app, so its file devices are
+# files of $APP_OUTPUT; its log is $WORK/app.log. Started again, it takes up
+# the state it saved.
+start_printer_app() {
+  local attempt deadline
+  require_programs ipptool
+  : "${TOLVERN_PRINTER_APP:?set TOLVERN_PRINTER_APP to the Printer Application}"
+  APP_OUTPUT=$WORK/app/output
+  for attempt in 1 2 3 4 5; do
+    APP_PORT=$(free_port)
+    "$TOLVERN_PRINTER_APP" server -o state-directory="$WORK/app" -o server-port="$APP_PORT" \
+      -o log-file="$WORK/app.log" -o log-level=debug >>"$WORK/app.out" 2>&1 &
+    APP_PID=$!
+    PEER_PIDS+=("$APP_PID")
+    deadline=$((SECONDS + 15))
+    while running "$APP_PID" && [ $SECONDS -lt $deadline ]; do
+      if ipptool -q "ipp://127.0.0.1:$APP_PORT/ipp/system" "$E2E_DIR/ipp/get-system-attributes.test" \
+        2>/dev/null; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill -KILL "$APP_PID" 2>/dev/null || true
+  done
+  fail "tolvern-printer-app did not start: $(tail -5 "$WORK/app.out" "$WORK/app.log" 2>/dev/null)"
+}
+
+stop_printer_app() {
+  kill "$APP_PID" 2>/dev/null || true
+  local _
+  for _ in $(seq 100); do
+    running "$APP_PID" || return 0
+    sleep 0.1
+  done
+  fail "tolvern-printer-app did not stop"
+}
+
+# add_app_printer NAME DEVICE-URI: a printer of the Tolvern driver, added
+# with the application's own command line.
+add_app_printer() {
+  "$TOLVERN_PRINTER_APP" add -u "ipp://127.0.0.1:$APP_PORT/ipp/system" -d "$1" \
+    -m tolvern_pcl5_text -v "$2"
+}
+
+# app_ipp PRINTER TEST [ipptool options...]: runs an IPP test file of
+# tests/e2e/ipp against the printer, its verbose output on standard output.
+app_ipp() {
+  local printer=$1 test=$2
+  shift 2
+  ipptool -tv -T 30 "$@" "ipp://127.0.0.1:$APP_PORT/ipp/print/$printer" "$E2E_DIR/ipp/$test"
+}
+
+# app_print PRINTER FORMAT FILE [ATTRIBUTE...]: Print-Job of FILE as FORMAT
+# with the job attributes given as ipptool spells them ("keyword media
+# iso_a4_210x297mm", "enum orientation-requested 4"), then waits for the job
+# to end. ipptool's verbose output is in $WORK/job.out; the job's state,
+# message and the printer's state reasons in $JOB_STATE, $JOB_MESSAGE and
+# $PRINTER_REASONS.
+app_print() {
+  local printer=$1 format=$2 file=$3 attribute
+  shift 3
+  {
+    printf '{\n  OPERATION Print-Job\n  GROUP operation-attributes-tag\n'
+    printf '  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n'
+    printf '  ATTR uri printer-uri $uri\n  ATTR name requesting-user-name tester\n'
+    printf '  ATTR mimeMediaType document-format %s\n  GROUP job-attributes-tag\n' "$format"
+    for attribute in "$@"; do printf '  ATTR %s\n' "$attribute"; done
+    printf '  FILE $filename\n  STATUS successful-ok\n  EXPECT job-id\n}\n'
+  } >"$WORK/job.test"
+  cat "$E2E_DIR/ipp/wait-for-job.test" >>"$WORK/job.test"
+  ipptool -tv -T 30 -f "$file" "ipp://127.0.0.1:$APP_PORT/ipp/print/$printer" "$WORK/job.test" \
+    >"$WORK/job.out" 2>&1 || fail "Print-Job on $printer: $(grep -E 'FAIL|EXPECTED|status-message' "$WORK/job.out" | head -5)"
+  JOB_STATE=$(sed -n 's/^ *job-state (enum) = //p' "$WORK/job.out" | tail -n 1)
+  JOB_MESSAGE=$(sed -n 's/^ *job-state-message (textWithoutLanguage) = //p' "$WORK/job.out" | tail -n 1)
+  PRINTER_REASONS=$(sed -n 's/^ *printer-state-reasons ([^)]*) = //p' "$WORK/job.out" | tail -n 1)
+}

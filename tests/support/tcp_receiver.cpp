@@ -3,8 +3,9 @@
 //   tcp_receiver --free-port
 //       prints a loopback port that nothing listens on, and ends;
 //   tcp_receiver --port-file FILE --out FILE [--close-after N | --stall-after N]
-//                [--timeout SECONDS]
-//       listens on a free loopback port, writes its number to the port file
+//                [--timeout SECONDS] [--port N]
+//       listens on a free loopback port (or on port N: a printer that comes
+//       back where it was), writes its number to the port file
 //       (the file appears whole once the port listens), takes one connection
 //       and writes what it read to the out file when the connection ends.
 //       With --close-after it closes after N bytes, leaving the rest unread
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,12 +39,13 @@ struct Options {
   std::optional<std::size_t> close_after;
   std::optional<std::size_t> stall_after;
   int timeout_seconds = 30;
+  unsigned port = 0;  // 0: a free one
 };
 
 [[noreturn]] void usage() {
   std::cerr << "usage: tcp_receiver --free-port\n"
                "       tcp_receiver --port-file FILE --out FILE [--close-after N | "
-               "--stall-after N] [--timeout SECONDS]\n";
+               "--stall-after N] [--timeout SECONDS] [--port N]\n";
   std::exit(64);
 }
 
@@ -66,6 +69,8 @@ Options parse(int argc, char** argv) {
       options.stall_after = std::stoul(value());
     } else if (word == "--timeout") {
       options.timeout_seconds = std::stoi(value());
+    } else if (word == "--port") {
+      options.port = static_cast<unsigned>(std::stoul(value()));
     } else {
       usage();
     }
@@ -79,11 +84,14 @@ Options parse(int argc, char** argv) {
   std::exit(2);
 }
 
-// A socket bound to a free loopback port; returns the port number.
-unsigned bind_loopback(int fd) {
+// A socket bound to a loopback port (a free one for 0); returns its number.
+unsigned bind_loopback(int fd, unsigned port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const int reuse = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   socklen_t size = sizeof address;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) fail("bind");
   if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) fail("getsockname");
@@ -111,7 +119,7 @@ int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) fail("socket");
-  const unsigned port = bind_loopback(listener);
+  const unsigned port = bind_loopback(listener, options.port);
   if (options.free_port) {
     std::cout << port << "\n";
     return 0;

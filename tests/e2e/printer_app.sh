@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# tolvern-printer-app as an IPP client meets it, on 127.0.0.1: the printer's
+# attributes; text jobs whose device file holds byte for byte what
+# `tolvern --batch` writes with the same settings (soft fonts from the
+# configuration's font path, UTF-8 in the printer's symbol sets); PCL passed
+# through; a device that refuses connections aborts the job with the reason
+# and the printer shows it, and the next job prints once the device is back;
+# a file device outside the application's folder is refused; the printers
+# and their defaults set over IPP outlive a restart.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/peers.bash"
+cd "$WORK"
+
+# The configuration both programs read: the font path of the soft fonts.
+mkdir -p etc fonts
+printf 'font-path = %s/fonts/\n' "$WORK" >etc/tolvern.conf
+for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >fonts/bytes.sfp
+{
+  printf 'Tolvern on a Printer Application\r\n\\Bbold\\b and plain\r\n'
+  printf 'na\xc3\xafve caf\xc3\xa9 \xe2\x82\xac\r\n\\LOAD\\\r\nbytes.sfp\r\n\\END\\\r\n'
+  awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "line %04d of the text\n", i }'
+} >letter.txt
+
+start_printer_app
+touch "$APP_OUTPUT/office.pcl"
+add_app_printer office "file://$APP_OUTPUT/office.pcl" || fail "the file printer was not added"
+
+# The printer's attributes.
+app_ipp office printer-attributes.test >attributes.txt || fail "attributes: $(grep -E 'FAIL|EXPECTED' attributes.txt)"
+for want in \
+  'media-supported (1setOf keyword) = na_letter_8.5x11in,na_legal_8.5x14in,na_executive_7.25x10.5in,iso_a4_210x297mm,na_monarch_3.875x7.5in,na_number-10_4.125x9.5in,iso_dl_110x220mm,iso_c5_162x229mm' \
+  'media-source-supported (1setOf keyword) = current,upper,manual,envelope' \
+  'sides-supported (1setOf keyword) = one-sided,two-sided-long-edge,two-sided-short-edge' \
+  'lpi-supported (1setOf integer) = 6,8' \
+  'encoding-supported (1setOf keyword) = auto,utf-8,raw'; do
+  grep -qF -- "$want" attributes.txt || fail "the printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
+done
+
+# Text jobs: the device file against tolvern --batch with the same settings.
+check_text_job() {
+  local name=$1 options=$2
+  shift 2
+  app_print office text/plain letter.txt "$@"
+  [ "$JOB_STATE" = completed ] || fail "$name: job $JOB_STATE: $JOB_MESSAGE"
+  # shellcheck disable=SC2086 # the options are words
+  run_tolvern $options letter.txt "want-$name.pcl"
+  [ $status -eq 0 ] || fail "$name: tolvern --batch: $(cat err.txt)"
+  cmp "want-$name.pcl" "$APP_OUTPUT/office.pcl" ||
+    fail "$name: the device holds other bytes than tolvern --batch $options writes"
+}
+check_text_job defaults ""
+check_text_job a4-landscape-copies-duplex "--paper a4 --landscape -n 2 --sides two-sided-long-edge" \
+  "keyword media iso_a4_210x297mm" "enum orientation-requested 4" "integer copies 2" \
+  "keyword sides two-sided-long-edge"
+check_text_job legal-portrait-one-sided "--paper legal --portrait --sides one-sided" \
+  "keyword media na_legal_8.5x14in" "enum orientation-requested 3" "keyword sides one-sided"
+check_text_job envelope-tray-vendor "--paper com10 --tray envelope --lpi 8 --encoding raw" \
+  "collection media-col {MEMBER keyword media-size-name na_number-10_4.125x9.5in MEMBER keyword media-source envelope}" \
+  "integer lpi 8" "keyword encoding raw"
+grep -q "$(printf '\033\\*c1d5F')" "$APP_OUTPUT/office.pcl" || fail "the soft font was not sent"
+
+# A value no setting takes: the job ends aborted, saying which.
+app_print office text/plain letter.txt "keyword encoding ebcdic"
+[ "$JOB_STATE" = aborted ] || fail "a refused encoding: job $JOB_STATE"
+case $JOB_MESSAGE in *"encoding 'ebcdic'"*) ;; *) fail "a refused encoding: '$JOB_MESSAGE'" ;; esac
+
+# PCL passes through, every byte value.
+{
+  printf '\033E\033&l1O'
+  for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done
+  printf '\f\033E'
+} >job.pcl
+app_print office application/vnd.hp-pcl job.pcl
+[ "$JOB_STATE" = completed ] || fail "PCL job $JOB_STATE: $JOB_MESSAGE"
+cmp job.pcl "$APP_OUTPUT/office.pcl" || fail "the PCL job did not pass through unchanged"
+
+# A network printer that refuses the connection: the job ends aborted with
+# the reason, the printer is offline; once it listens, the next job prints.
+gone=$(free_port)
+add_app_printer network "socket://127.0.0.1:$gone" || fail "the network printer was not added"
+app_print network text/plain letter.txt
+[ "$JOB_STATE" = aborted ] || fail "refused connection: job $JOB_STATE"
+case $JOB_MESSAGE in *"Connection refused"*) ;; *) fail "refused connection: message '$JOB_MESSAGE'" ;; esac
+case $PRINTER_REASONS in *offline*) ;; *) fail "refused connection: printer reasons '$PRINTER_REASONS'" ;; esac
+start_receiver back --port "$gone"
+app_print network text/plain letter.txt
+[ "$JOB_STATE" = completed ] || fail "the printer back: job $JOB_STATE: $JOB_MESSAGE"
+wait "$RECEIVER_PID" || fail "the receiver failed"
+cmp want-defaults.pcl back.received || fail "the printer back got other bytes than tolvern --batch writes"
+case $PRINTER_REASONS in *offline*) fail "the printer back is still offline" ;; esac
+
+# A file device names a file in the application's output folder, no other.
+touch elsewhere.pcl
+if add_app_printer stray "file://$WORK/elsewhere.pcl" 2>add.err; then
+  fail "a file device outside the output folder was added"
+fi
+[ ! -s elsewhere.pcl ] || fail "the file outside the output folder was written"
+
+# Defaults set with Set-Printer-Attributes are kept in the state file.
+ipptool -tv "ipp://127.0.0.1:$APP_PORT/ipp/print/office" /dev/stdin >set.out 2>&1 <<'END' || fail "Set-Printer-Attributes: $(grep -E 'FAIL|status-message' set.out)"
+{
+  OPERATION Set-Printer-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  GROUP printer-attributes-tag
+  ATTR collection media-col-default {MEMBER keyword media-size-name iso_a4_210x297mm MEMBER keyword media-source manual}
+  ATTR integer lpi-default 8
+  ATTR keyword encoding-default raw
+  STATUS successful-ok
+}
+END
+stop_printer_app
+start_printer_app
+app_print office text/plain letter.txt
+[ "$JOB_STATE" = completed ] || fail "after the restart: job $JOB_STATE: $JOB_MESSAGE"
+run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw letter.txt want-kept.pcl
+cmp want-kept.pcl "$APP_OUTPUT/office.pcl" || fail "the defaults set over IPP did not outlive the restart"
