@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 namespace tolvern::printer_app {
 namespace {
@@ -56,6 +56,27 @@ std::optional<std::string_view> orientation_word(int orientation) {
     default:
       return std::nullopt;
   }
+}
+
+std::string encoding_word(charsets::Encoding encoding) {
+  switch (encoding) {
+    case charsets::Encoding::Utf8:
+      return "utf-8";
+    case charsets::Encoding::Raw:
+      return "raw";
+    case charsets::Encoding::Auto:
+      break;
+  }
+  return "auto";
+}
+
+std::string set_list_words(const charsets::SetList& sets) {
+  std::string words;
+  for (const charsets::SymbolSet set : sets) {
+    if (!words.empty()) words += ',';
+    words += charsets::info(set).name;
+  }
+  return words;
 }
 
 bool takes(std::string_view setting, std::string_view word) {
@@ -147,8 +168,8 @@ PrinterDefaults printer_defaults(const JobSettings& settings) {
     defaults.sides = *side;
   }
   defaults.vendor = {{"lpi", settings.lines_per_inch},
-                     {"encoding", settings.encoding},
-                     {"symbol-sets", settings.symbol_sets}};
+                     {"encoding", encoding_word(settings.encoding)},
+                     {"symbol-sets", set_list_words(settings.symbol_sets)}};
   std::erase_if(defaults.vendor, [](const auto& named) { return named.second.empty(); });
   return defaults;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/command_line.h"
-#include "run/job_settings.h"
+#include "settings/job_settings.h"
 
 namespace tolvern::printer_app {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <variant>
 
+#include "base/status_numbers.h"
 #include "core/startup.h"
 #include "platform/file_system_posix.h"
 #include "printer_app/application.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 #include "support/case_names.h"
 
 namespace tolvern::printer_app {
