@@ -66,7 +66,12 @@ std::optional<std::string> read_copies(const std::string& copies,
 // The command line tolvern would be given for this job, or the error line.
 std::optional<std::string> job_command_line(const FilterArguments& arguments, CommandLine& line) {
   const char* ppd = std::getenv("PPD");
-  const std::string words = job_option_words(arguments, ppd != nullptr ? ppd : "");
+  std::string words;
+  try {
+    words = job_option_words(arguments, ppd != nullptr ? ppd : "");
+  } catch (const PpdError& error) {
+    return error.message;
+  }
   std::cerr << "DEBUG: tolvern-cups: job options as lp words: " << words << "\n";
   if (auto error = read_lp_options(words, line.settings)) return error;
   if (auto error = read_copies(arguments.copies, line.settings)) return error;

@@ -3,9 +3,17 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "platform/unique_fd.h"
 
 // The PPD interface of libcups is marked deprecated in favour of IPP
 // Everywhere, but a filter of a PPD queue is exactly where it still belongs:
@@ -54,6 +62,23 @@ bool wanted(std::string_view name, std::string_view choice, int count, cups_opti
          cupsGetOption("Duplex", count, options) != nullptr;
 }
 
+// The queue's PPD, opened only when it is a regular file: libcups would
+// wait for ever on a FIFO put in its place. Empty path: no PPD.
+std::unique_ptr<ppd_file_t, PpdCloser> open_ppd(const std::string& path) {
+  if (path.empty()) return nullptr;
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // A PPD that is not there leaves the job's own spellings, as no PPD does.
+  if (!fd) return nullptr;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    throw PpdError{"cannot read the PPD " + path + ": " + std::strerror(errno)};
+  }
+  if (!S_ISREG(info.st_mode)) throw PpdError{"the PPD " + path + " is not a regular file"};
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  // ppdOpenFd closes the descriptor once it has read the file.
+  return std::unique_ptr<ppd_file_t, PpdCloser>(ppdOpenFd(fd.release()));
+}
+
 }  // namespace
 
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
@@ -69,8 +94,7 @@ std::string job_option_words(const FilterArguments& arguments, const std::string
   const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
 
   std::string words;
-  const std::unique_ptr<ppd_file_t, PpdCloser> ppd(
-      ppd_path.empty() ? nullptr : ppdOpenFile(ppd_path.c_str()));
+  const std::unique_ptr<ppd_file_t, PpdCloser> ppd = open_ppd(ppd_path);
   if (ppd) {
     ppdMarkDefaults(ppd.get());
     cupsMarkOptions(ppd.get(), count, options.get());

@@ -20,10 +20,16 @@ struct FilterArguments {
 // or six.
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words);
 
+// A PPD that is there but cannot be read as one (a FIFO in its place).
+struct PpdError {
+  std::string message;
+};
+
 // The job's settings as lp option words ("PageSize=A4 InputSlot=Manual
 // Duplex=None lpi=8 landscape"): the queue's PPD (`ppd_path`, may be empty)
 // gives the defaults, the job's own options are marked over them, so an IPP
-// `media` or `sides` comes out as the PPD's PageSize or Duplex.
+// `media` or `sides` comes out as the PPD's PageSize or Duplex. Throws
+// PpdError.
 std::string job_option_words(const FilterArguments& arguments, const std::string& ppd_path);
 
 }  // namespace tolvern

@@ -21,7 +21,9 @@ std::string failure(const std::string& what, int error) {
 }  // namespace
 
 std::string read_binary(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO (or a link to one) is refused below rather than
+  // waited on until some writer comes; a regular file reads as usual.
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) throw Refused(failure("cannot read " + path, errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throw Refused(failure("cannot read " + path, errno));

@@ -7,7 +7,6 @@
 #include "base/termination.h"
 #include "core/preview.h"
 #include "core/verbose_report.h"
-#include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
 #include "job/end_of_job.h"
@@ -50,7 +49,8 @@ void show_port_failure(Run& run, const RunError& error) {
 }
 
 int missing_file_in_batch_mode(Run& run) {
-  run.console().report("tolvern: " + display_text(run.settings.file_to_print) + " DOES NOT EXIST");
+  run.console().report("tolvern: " +
+                       absent_text_file_line(run.files(), run.settings.file_to_print));
   return exit_status::kRunError;
 }
 

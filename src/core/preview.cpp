@@ -90,7 +90,7 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
   try {
     if (start_job(job) == JobStart::Printing) print_file(job);
     outcome.missing_file = true;
-    outcome.failure = display_text(settings.file_to_print) + " DOES NOT EXIST";
+    outcome.failure = absent_text_file_line(files, settings.file_to_print);
   } catch (const JobEnded&) {
   } catch (const RunError& error) {
     outcome.failure = error_report_line(error, job.file_named_in_errors());
@@ -266,9 +266,9 @@ int preview_file(Run& run, std::ostream& pages_out) {
   try {
     FullScreen* screen = run.mode().batch ? nullptr : run.console().full_screen();
     if (screen == nullptr) return preview_as_text(run, pages_out);
-    if (run.settings.file_to_print != "-" && !run.files().file_exists(run.settings.file_to_print)) {
-      run.console().report("tolvern: " + display_text(run.settings.file_to_print) +
-                           " DOES NOT EXIST");
+    const std::string& name = run.settings.file_to_print;
+    if (name != "-" && run.files().text_file_kind(name) != TextFileKind::Present) {
+      run.console().report("tolvern: " + absent_text_file_line(run.files(), name));
       return exit_status::kRunError;
     }
     page_through(run, *screen);
@@ -280,8 +280,8 @@ int preview_file(Run& run, std::ostream& pages_out) {
 
 int explain_file(Run& run, std::ostream& out) {
   const std::string& name = run.settings.file_to_print;
-  if (name != "-" && !run.files().file_readable(name)) {
-    run.console().report("tolvern: " + display_text(name) + " DOES NOT EXIST");
+  if (name != "-" && run.files().text_file_kind(name) != TextFileKind::Present) {
+    run.console().report("tolvern: " + absent_text_file_line(run.files(), name));
     return exit_status::kRunError;
   }
   try {

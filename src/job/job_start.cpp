@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/status_numbers.h"
+#include "errors/display_text.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
 #include "base/system_names.h"
@@ -16,9 +17,9 @@ constexpr std::string_view kResetSequence =
     "\x1b*c0F\x1b"
     "E";
 
-bool text_file_exists(Run& run) {
+TextFileKind text_file_kind(Run& run) {
   const std::string& file = run.settings.file_to_print;
-  return file == "-" || run.files().file_exists(file);
+  return file == "-" ? TextFileKind::Present : run.files().text_file_kind(file);
 }
 
 // The screen shows a name by its cells, upper-cased; the job keeps its bytes.
@@ -111,12 +112,13 @@ bool open_printer_port(Run& run) {
   return window_open;
 }
 
-void show_not_found(Run& run) {
+void show_not_found(Run& run, TextFileKind kind) {
   run.open_window(kNotFoundWindow);
   WindowKit& windows = run.windows();
   windows.window_print_centered(
       1, fitted_message("", screen_cells(run.settings.file_to_print),
-                        " DOES NOT EXIST -- TRY AGAIN", windows.interior_columns()));
+                        std::string(absent_text_file_words(kind)) + " -- TRY AGAIN",
+                        windows.interior_columns()));
   run.settings.file_to_print.clear();
 }
 
@@ -127,13 +129,22 @@ JobStart start_job(Run& run) {
   show_file_and_port_lines(run);
   // The text file is found and opened before the port: a missing or
   // unreadable file, or one that is the port, leaves the port untouched.
-  if (!text_file_exists(run)) {
-    if (!run.mode().batch) show_not_found(run);
+  if (const TextFileKind kind = text_file_kind(run); kind != TextFileKind::Present) {
+    if (!run.mode().batch) show_not_found(run, kind);
     return JobStart::FileMissing;
   }
   open_text_file(run);
   if (!open_printer_port(run)) run.open_window(kPrintingWindow);
   return JobStart::Printing;
+}
+
+std::string_view absent_text_file_words(TextFileKind kind) {
+  return kind == TextFileKind::Directory ? " IS A DIRECTORY" : " DOES NOT EXIST";
+}
+
+std::string absent_text_file_line(const FileSystem& files, std::string_view name) {
+  const TextFileKind kind = name == "-" ? TextFileKind::Present : files.text_file_kind(name);
+  return display_text(name) + std::string(absent_text_file_words(kind));
 }
 
 }  // namespace tolvern

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
 #include "run/run.h"
 
 namespace tolvern {
@@ -12,5 +16,12 @@ enum class JobStart { Printing, FileMissing };
 // the not-found window opens and the file name is emptied (in batch mode
 // nothing is drawn). Throws RunError.
 JobStart start_job(Run& run);
+
+// What stands in the way of a text file that start_job found nothing to
+// open under, after its name: " DOES NOT EXIST", " IS A DIRECTORY".
+std::string_view absent_text_file_words(TextFileKind kind);
+
+// The batch line's words for such a file: "NAME DOES NOT EXIST".
+std::string absent_text_file_line(const FileSystem& files, std::string_view name);
 
 }  // namespace tolvern

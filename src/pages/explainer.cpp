@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::size_t kTextShown = 40;
 constexpr std::size_t kBytesColumn = 22;
+// A line of control codes names at most this many: a file of nothing else
+// (a device of zeros) must not make one line that grows without end.
+constexpr std::size_t kControlsPerLine = 8;
 
 // A number as a printer reads it: whole numbers without a point.
 std::string number(double value) {
@@ -423,6 +426,7 @@ void Explainer::text(std::string_view bytes, std::uint64_t offset) {
 
 void Explainer::control(char code, std::uint64_t offset) {
   flush_text();
+  if (controls_.size() == kControlsPerLine) flush_controls();
   if (controls_.empty()) controls_offset_ = offset;
   controls_ += code;
 }

@@ -33,6 +33,13 @@ class ByteSource {
   virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
+// What stands under the name of a text file before it is opened.
+enum class TextFileKind {
+  Missing,    // nothing (or, for a wildcard, no regular file it matches)
+  Directory,  // a directory, which holds no text to print
+  Present,    // anything else: a file, a pipe, a device; opening it tells the rest
+};
+
 // File tests and opening for reading. Names are the job's byte strings; the
 // real implementation turns them into system names.
 class FileSystem {
@@ -43,6 +50,10 @@ class FileSystem {
   virtual bool file_exists(std::string_view name) const = 0;
   // A regular file that exists and can be opened for reading.
   virtual bool file_readable(std::string_view name) const = 0;
+  // The text file is read as a stream, like standard input: a named pipe or
+  // a process substitution's /dev/fd/N is as good as a file. Wildcards
+  // match regular files only, as for file_exists.
+  virtual TextFileKind text_file_kind(std::string_view name) const = 0;
   virtual std::unique_ptr<ByteSource> open_read(std::string_view name) = 0;
   // Whether a port name and a file name are the same file on disk.
   virtual bool same_file(std::string_view port_name, std::string_view file_name) const = 0;

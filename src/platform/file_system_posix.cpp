@@ -89,6 +89,21 @@ bool SystemFileSystem::file_readable(std::string_view name) const {
   return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)).get() >= 0;
 }
 
+TextFileKind SystemFileSystem::text_file_kind(std::string_view name) const {
+  const std::string path = system_name(name);
+  if (has_wildcard(path)) {
+    return matches_a_regular_file(path) ? TextFileKind::Present : TextFileKind::Missing;
+  }
+  const auto info = status_of(path);
+  if (!info) {
+    // A name stat() cannot look at for another reason than its absence (a
+    // folder on the way that may not be searched) is opened, so that the
+    // system's reason is what the user reads.
+    return errno == ENOENT || errno == ENOTDIR ? TextFileKind::Missing : TextFileKind::Present;
+  }
+  return S_ISDIR(info->st_mode) ? TextFileKind::Directory : TextFileKind::Present;
+}
+
 std::unique_ptr<ByteSource> SystemFileSystem::open_read(std::string_view name) {
   if (name == "-") return std::make_unique<FdByteSource>(FdByteSource::standard_input());
   const std::string path = system_name(name);

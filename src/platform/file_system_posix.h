@@ -13,6 +13,7 @@ class SystemFileSystem final : public FileSystem {
  public:
   bool file_exists(std::string_view name) const override;
   bool file_readable(std::string_view name) const override;
+  TextFileKind text_file_kind(std::string_view name) const override;
   std::unique_ptr<ByteSource> open_read(std::string_view name) override;
   // The port name is resolved as a port first; only a port that is a path can
   // be the text file.

@@ -18,6 +18,13 @@ std::string explain(const std::string& stream, std::size_t piece = 0) {
   return out.str();
 }
 
+// `meaning` said `count` times, as a line of control codes lists them.
+std::string repeated(const std::string& meaning, int count) {
+  std::string out = meaning;
+  for (int i = 1; i < count; ++i) out += ", " + meaning;
+  return out;
+}
+
 struct ExplainCase {
   const char* name;
   std::string stream;
@@ -145,6 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
             "       122  @PJL INFO ID          PJL: asks for the printer's ID\n"
             "       136  @PJL FROB X=1         PJL command FROB: unknown to this explainer\n"
             "       151  @PJL ENTER LANGUAGE = POSTSCRIPT PJL: what follows is POSTSCRIPT\n"},
+        // A file of nothing but control codes (a device of zeros) makes lines
+        // of a bounded length.
+        ExplainCase{"ALongRunOfControlsTakesSeveralLines", std::string(10, '\0'),
+                    "         0  NUL NUL NUL NUL NUL NUL NUL NUL " +
+                        repeated("control code, nothing printed", 8) +
+                        "\n"
+                        "         8  NUL NUL               " +
+                        repeated("control code, nothing printed", 2) + "\n"},
         ExplainCase{"FormFeedAndBytesOutsideAscii", "\xC9\xCD\f\r\n",
                     "         0                        text, 2 characters: \\xC9\\xCD\n"
                     "         2  FF CR LF              form feed, carriage return, line feed\n"}),

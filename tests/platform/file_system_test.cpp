@@ -115,6 +115,24 @@ TEST_F(Files, WildcardsMatchAsTheShellDoes) {
   EXPECT_TRUE(files_.file_exists(dir_.path() + "\\*.txt"));
 }
 
+TEST_F(Files, ATextFileIsAnythingButADirectory) {
+  const struct {
+    std::string name;
+    TextFileKind kind;
+  } cases[] = {
+      {"file.txt", TextFileKind::Present},       {"link.txt", TextFileKind::Present},
+      {"fifo", TextFileKind::Present},           {"socket", TextFileKind::Present},
+      {"folder", TextFileKind::Directory},       {"link-to-folder", TextFileKind::Directory},
+      {"missing.txt", TextFileKind::Missing},    {"dangling.txt", TextFileKind::Missing},
+      {"nodir/file.txt", TextFileKind::Missing}, {"file.txt/x", TextFileKind::Missing},
+      {"f*", TextFileKind::Present},             {"fif?", TextFileKind::Missing},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files_.text_file_kind(dir_ / c.name), c.kind) << c.name;
+  }
+  EXPECT_EQ(files_.text_file_kind("/dev/null"), TextFileKind::Present);
+}
+
 TEST_F(Files, ReadableMeansARegularFileThatOpens) {
   EXPECT_TRUE(files_.file_readable(dir_ / "file.txt"));
   EXPECT_TRUE(files_.file_readable(dir_ / "link.txt"));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> unreadable;  // exist, but cannot be read
+  std::set<std::string> directories;
   std::string same_as_port;  // a file name that same_file() reports as the port
 
   bool file_exists(std::string_view name) const override {
@@ -26,6 +28,10 @@ class MemoryFileSystem : public FileSystem {
   }
   bool file_readable(std::string_view name) const override {
     return files.contains(std::string(name));
+  }
+  TextFileKind text_file_kind(std::string_view name) const override {
+    if (directories.contains(std::string(name))) return TextFileKind::Directory;
+    return file_exists(name) ? TextFileKind::Present : TextFileKind::Missing;
   }
   std::unique_ptr<ByteSource> open_read(std::string_view name) override {
     const auto it = files.find(std::string(name));
