@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/program_end.h"
+#include "base/standard_descriptors.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
@@ -140,6 +141,7 @@ int run_filter(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolvern::keep_standard_descriptors_taken();
   std::setlocale(LC_ALL, "");
   // The stream goes out on standard output: a write error there that its
   // port did not see (a file system that reports it on the close) still

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/program_end.h"
+#include "base/standard_descriptors.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
@@ -94,6 +95,7 @@ int run_program(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolvern::keep_standard_descriptors_taken();
   std::setlocale(LC_ALL, "");
   const int status = run_program(argc, argv);
   return close_standard_output(std::cerr, kProgram, status);

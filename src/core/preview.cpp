@@ -1,7 +1,13 @@
 #include "core/preview.h"
 
+#include <stdio_ext.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -55,6 +61,7 @@ class SinkPortOpener final : public PortOpener {
 // that says why it did not.
 struct JobOutcome {
   std::string failure;
+  std::string failure_detail;  // what the system said, as the error trap tells it
   bool missing_file = false;
   std::vector<std::string> notes;  // the job's lines for standard error (a font not found)
 };
@@ -95,12 +102,38 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
   } catch (const RunError& error) {
     outcome.failure = error_report_line(error, job.file_named_in_errors());
     if (outcome.failure.rfind("tolvern: ", 0) == 0) outcome.failure.erase(0, 9);
+    outcome.failure_detail = display_system_text(error.detail);
   }
   outcome.notes = lines_of(reports.str());
   return outcome;
 }
 
 // ---- without a terminal -------------------------------------------------
+
+// Standard output took no more (a full disk, a closed descriptor, a reader
+// that has gone): what is written there is the point of the run, so it ends.
+struct OutputFailed {
+  int error;
+};
+
+// Called after each write: the error is the one of the write that failed.
+void throw_if_failed(const std::ostream& out) {
+  if (!out) throw OutputFailed{errno};
+}
+
+// Says that standard output failed, once: what could not be written is
+// dropped, so the program's last flush of standard output neither tries it
+// again nor reports it a second time.
+void report_output_failure(Run& run, std::ostream& out, const OutputFailed& failed) {
+  std::string line = "tolvern: standard output: cannot write";
+  if (failed.error != 0) line += std::string(": ") + std::strerror(failed.error);
+  run.console().report(line);
+  out.clear();
+  if (&out == &std::cout) {
+    __fpurge(stdout);
+    std::clearerr(stdout);
+  }
+}
 
 class TextPages final : public pages::PageSink {
  public:
@@ -117,13 +150,23 @@ class TextPages final : public pages::PageSink {
 int preview_as_text(Run& run, std::ostream& out) {
   TextPages text(out);
   pages::PageModel model(text, pages::ModelOptions{});
-  const JobOutcome outcome = run_job_into(run.settings, run.font_path, run.files(),
-                                          [&](std::string_view bytes) { model.feed(bytes); });
-  model.finish();
-  out.flush();
+  JobOutcome outcome;
+  try {
+    outcome = run_job_into(run.settings, run.font_path, run.files(), [&](std::string_view bytes) {
+      model.feed(bytes);
+      throw_if_failed(out);
+    });
+    model.finish();
+    out.flush();
+    throw_if_failed(out);
+  } catch (const OutputFailed& failed) {
+    report_output_failure(run, out, failed);
+    return exit_status::kRunError;
+  }
   for (const std::string& note : outcome.notes) run.console().report(note);
   if (!outcome.failure.empty()) {
     run.console().report("tolvern: " + outcome.failure);
+    if (!outcome.failure_detail.empty()) run.console().report("tolvern: " + outcome.failure_detail);
     return exit_status::kRunError;
   }
   run.console().report("tolvern: " + pages::summary_text(model.summary()));
@@ -288,10 +331,17 @@ int explain_file(Run& run, std::ostream& out) {
     const auto source = run.files().open_read(name);
     pages::Explainer explainer(out);
     std::array<char, 1 << 16> buffer{};
-    while (const std::size_t n = source->read(buffer))
+    while (const std::size_t n = source->read(buffer)) {
       explainer.feed(std::string_view(buffer.data(), n));
+      throw_if_failed(out);
+    }
     explainer.finish();
-    return out ? exit_status::kPrinted : exit_status::kRunError;
+    out.flush();
+    throw_if_failed(out);
+    return exit_status::kPrinted;
+  } catch (const OutputFailed& failed) {
+    report_output_failure(run, out, failed);
+    return exit_status::kRunError;
   } catch (const SystemFailure& failure) {
     run.console().report("tolvern: cannot read " + display_text(name) + " (" + failure.detail +
                          ")");

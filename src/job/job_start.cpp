@@ -2,10 +2,10 @@
 
 #include "base/ascii.h"
 #include "base/status_numbers.h"
+#include "base/system_names.h"
 #include "errors/display_text.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
-#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/menu_layout.h"
 #include "screen/window_specs.h"

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "base/system_names.h"
 #include "platform/error_numbers.h"
 #include "platform/fd_byte_source.h"
 #include "platform/port_names.h"
 #include "platform/system_error.h"
-#include "base/system_names.h"
 
 namespace tolvern {
 namespace {

@@ -120,12 +120,18 @@ TEST_F(Files, ATextFileIsAnythingButADirectory) {
     std::string name;
     TextFileKind kind;
   } cases[] = {
-      {"file.txt", TextFileKind::Present},       {"link.txt", TextFileKind::Present},
-      {"fifo", TextFileKind::Present},           {"socket", TextFileKind::Present},
-      {"folder", TextFileKind::Directory},       {"link-to-folder", TextFileKind::Directory},
-      {"missing.txt", TextFileKind::Missing},    {"dangling.txt", TextFileKind::Missing},
-      {"nodir/file.txt", TextFileKind::Missing}, {"file.txt/x", TextFileKind::Missing},
-      {"f*", TextFileKind::Present},             {"fif?", TextFileKind::Missing},
+      {"file.txt", TextFileKind::Present},
+      {"link.txt", TextFileKind::Present},
+      {"fifo", TextFileKind::Present},
+      {"socket", TextFileKind::Present},
+      {"folder", TextFileKind::Directory},
+      {"link-to-folder", TextFileKind::Directory},
+      {"missing.txt", TextFileKind::Missing},
+      {"dangling.txt", TextFileKind::Missing},
+      {"nodir/file.txt", TextFileKind::Missing},
+      {"file.txt/x", TextFileKind::Missing},
+      {"f*", TextFileKind::Present},
+      {"fif?", TextFileKind::Missing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(files_.text_file_kind(dir_ / c.name), c.kind) << c.name;
