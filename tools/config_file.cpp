@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/system_names.h"
 #include "record_editor.h"
 
 namespace tolvern::setup {
@@ -64,10 +66,16 @@ void write_config_values(const std::string& file, const ConfigValues& values,
 
 std::string show_config_file(const std::string& path) {
   const std::optional<std::string> text = existing_text(path);
-  std::string out = "configuration file: " + path + "\n";
+  // A file may hold any bytes: its control bytes are shown, not sent to
+  // the terminal.
+  std::string out = "configuration file: " + display_bytes(path) + "\n";
   if (!text) return out + "(not there yet: the built-in defaults hold)\n";
-  out += *text;
-  if (!text->empty() && text->back() != '\n') out += '\n';
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    out += display_bytes(rest.substr(0, end)) + "\n";
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
   return out;
 }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/system_names.h"
 #include "core/config_records.h"
 #include "elf_image.h"
-#include "base/system_names.h"
 
 namespace tolvern::setup {
 namespace {
@@ -23,10 +23,6 @@ constexpr RecordKind kPort{kPortMarker, kPortArea, "port"};
 bool is_control(char c) {
   const auto byte = static_cast<std::uint8_t>(c);
   return byte < 32 || byte == 127;
-}
-
-bool holds_control(std::string_view text) {
-  return std::ranges::any_of(text, is_control);
 }
 
 std::string not_tolvern(std::string_view how_many, const RecordKind& kind,
@@ -68,6 +64,10 @@ std::string shown(std::string_view bytes, bool utf8) {
 }
 
 }  // namespace
+
+bool holds_control(std::string_view text) {
+  return std::ranges::any_of(text, is_control);
+}
 
 RecordPlaces find_records(std::string_view image) {
   return {find_record(image, kFontPath), find_record(image, kPort)};

@@ -15,6 +15,10 @@ class Refused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the text holds a control character (below 32, or 127): no value
+// written by the tool may.
+bool holds_control(std::string_view text);
+
 // Where the value areas of the two configuration records start in a binary.
 struct RecordPlaces {
   std::size_t font_path_area = 0;

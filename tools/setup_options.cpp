@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/configuration.h"
+#include "record_editor.h"
 
 namespace tolvern::setup {
 namespace {
@@ -29,8 +30,10 @@ std::optional<std::string> key_of(std::string_view option) {
 }
 
 // The value as tolvern will read it from the file; the binary's records have
-// rules of their own (record_editor.h).
+// rules of their own (record_editor.h). A control character would be
+// written into the file and sent to the terminal of whoever shows it.
 std::optional<std::string> check_value(const std::string& key, const std::string& value) {
+  if (holds_control(value)) return "--" + key + ": the value must not hold control characters";
   Configuration scratch;
   if (auto error = apply_config_value(scratch, key, value)) return "--" + key + ": " + *error;
   return std::nullopt;
@@ -80,14 +83,16 @@ SetupOptions parse_setup_options(std::span<const std::string> words) {
     if (option.attached) return fail("option '" + std::string(option.name) + "' takes no value");
     *flag = true;
   }
-  for (const auto& [key, given] : options.values) {
+  for (auto& [key, given] : options.values) {
     if (options.binary && !is_record(key)) {
       return fail("--" + key +
                   " is no record of the binary: with --binary only --port and "
                   "--font-path");
     }
-    // The records take their own checks (their widths); the file's values these.
+    // The records take their own checks (their widths); the file's values
+    // these, blanks around them dropped as the file's reader drops them.
     if (!options.binary) {
+      given = std::string(value_as_read(given));
       if (auto error = check_value(key, given)) return fail(*error);
     }
   }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/port_names.h"
 #include "settings/setting_rules.h"
 
 namespace tolvern {
@@ -71,11 +72,15 @@ struct OptionRule {
   OptionError (*apply)(CommandLine& line, std::string_view value);
 };
 
+// An empty name is no file: it must not leave the job to the default port.
+OptionError set_output(CommandLine& line, std::string_view option, std::string_view value) {
+  if (value.empty()) return bad_value(option, value, "a file name, or - for standard output");
+  line.output = std::string(value);
+  return std::nullopt;
+}
+
 OptionError dash_o(CommandLine& line, std::string_view value) {
-  if (classify_dash_o(value) == DashOWord::OutputFile) {
-    line.output = std::string(value);
-    return std::nullopt;
-  }
+  if (classify_dash_o(value) == DashOWord::OutputFile) return set_output(line, "-o", value);
   return read_lp_options(value, line.settings);
 }
 
@@ -123,10 +128,7 @@ constexpr auto kOptions = std::to_array<OptionRule>({
      }},
     {nullptr, 'o', true, dash_o},
     {"output", 0, true,
-     [](CommandLine& l, std::string_view v) -> OptionError {
-       l.output = std::string(v);
-       return std::nullopt;
-     }},
+     [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},
 });
 
 // getopt_long gives a long option this value plus its row in the table.
@@ -333,6 +335,8 @@ CommandLine read_words(std::span<const std::string> words) {
   }
   if (line.output && !line.printer_port.empty()) {
     line.usage_error = "--output and PORT both name where to print; give one of them";
+  } else if (auto error = port_name_error(line.printer_port)) {
+    line.usage_error = std::move(error);
   }
   return line;
 }

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
+#include "platform/port_names.h"
 #include "settings/setting_rules.h"
 
 namespace tolvern {
 namespace {
 
 bool apply_port(Configuration& configuration, std::string_view value) {
-  if (value.empty()) return false;
+  if (value.empty() || port_name_error(value)) return false;
   configuration.port = std::string(value);
   return true;
 }
@@ -58,7 +60,12 @@ char* next_line(char* buffer, int size, void* stream) {
   reading.rest.remove_prefix(end == std::string_view::npos ? reading.rest.size() : end + 1);
   ++reading.line;
   line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  if (line.size() + 2 > static_cast<std::size_t>(size)) {
+  // The parser reads a line as a C string: a NUL byte would end the value
+  // there ("paper=a4\0junk" taken as a4) without a word.
+  if (line.find('\0') != std::string_view::npos) {
+    note_error(reading, "the line holds a NUL byte");
+    line = {};
+  } else if (line.size() + 2 > static_cast<std::size_t>(size)) {
     note_error(reading, "line too long (at most " + std::to_string(size - 2) + " characters)");
     line = {};
   }
@@ -126,6 +133,14 @@ std::optional<std::string> read_configuration_text(std::string_view text, std::s
   }
   configuration = std::move(changed);
   return std::nullopt;
+}
+
+std::string_view value_as_read(std::string_view value) {
+  // The parser's own rule: isspace() on both ends.
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  return value;
 }
 
 std::string with_config_value(std::string_view text, std::string_view key, std::string_view value) {

@@ -41,6 +41,10 @@ std::optional<std::string> apply_config_value(Configuration& configuration, std:
 std::optional<std::string> read_configuration_text(std::string_view text, std::string_view name,
                                                    Configuration& configuration);
 
+// A value as a `key = value` line gives it back: the blanks (white space)
+// around it are no part of it. Whoever writes a value writes it so.
+std::string_view value_as_read(std::string_view value);
+
 // The text with `key` set to `value`: the last line setting the key is
 // rewritten (earlier ones are dropped, so the file says it once), or a line
 // is added at the end; comments and other lines stay as they are.

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/system_names.h"
+#include "platform/socket_port.h"
 
 namespace tolvern {
 namespace {
@@ -141,6 +142,16 @@ std::string describe_port(const PortTarget& target) {
       break;
   }
   return words + "unavailable: " + target.detail;
+}
+
+std::optional<std::string> port_name_error(std::string_view name) {
+  const PortTarget target =
+      resolve_port_name(name, PortNameContext{[](const std::string&) { return false; }});
+  if (target.kind != PortKind::Socket) return std::nullopt;
+  if (auto error = socket_options_error(target.address)) {
+    return "socket://" + target.address + ": " + *error;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tolvern

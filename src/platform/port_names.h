@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,10 @@ struct PortNameContext {
 // with or without their colon.
 PortTarget resolve_port_name(std::string_view name);
 PortTarget resolve_port_name(std::string_view name, const PortNameContext& context);
+
+// What is wrong with a port name that can be told before anything is opened
+// (a socket URI's options: "socket://p?contimeout=abc: invalid value 'abc'
+// for contimeout (...)"), or nothing.
+std::optional<std::string> port_name_error(std::string_view name);
 
 }  // namespace tolvern

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <charconv>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/termination.h"
 #include "platform/error_numbers.h"
 #include "platform/fd_port.h"
@@ -169,41 +171,64 @@ FdPortConfig socket_config(const std::string& name, const WaitSettings& waits,
   return config;
 }
 
-bool is_false_word(std::string_view word) {
-  return word == "false" || word == "no" || word == "off" || word == "0";
+// CUPS's words for the two states, in any case.
+std::optional<bool> yes_or_no(std::string_view word) {
+  const std::string lower = ascii_lower(word);
+  if (lower.empty() || lower == "true" || lower == "yes" || lower == "on" || lower == "1") {
+    return true;
+  }
+  if (lower == "false" || lower == "no" || lower == "off" || lower == "0") return false;
+  return std::nullopt;
 }
 
-void read_uri_option(std::string_view option, SocketAddress& address) {
+// Reads one option; the error says what is wrong with its value.
+std::optional<std::string> read_uri_option(std::string_view option, SocketAddress& address) {
   const auto equals = option.find('=');
   const std::string_view name = option.substr(0, equals);
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+  const auto refused = [&](std::string_view takes) {
+    return "invalid value '" + std::string(value) + "' for " + std::string(name) + " (it takes " +
+           std::string(takes) + ")";
+  };
   if (name == "contimeout") {
     int seconds = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (error == std::errc() && end == value.data() + value.size() && seconds > 0) {
-      address.connect_timeout = std::chrono::seconds(seconds);
+    if (error != std::errc() || end != value.data() + value.size() || seconds <= 0) {
+      return refused("a number of seconds, 1 or more");
     }
+    address.connect_timeout = std::chrono::seconds(seconds);
   } else if (name == "waiteof" || name == "waitof") {
-    address.wait_for_close = !is_false_word(value);
+    const std::optional<bool> wait = yes_or_no(value);
+    if (!wait) return refused("true or false");
+    address.wait_for_close = *wait;
   }
+  return std::nullopt;
 }
 
-void read_uri_options(std::string_view options, SocketAddress& address) {
+std::optional<std::string> read_uri_options(std::string_view options, SocketAddress& address) {
   while (!options.empty()) {
     const auto end = options.find_first_of("&+");
-    read_uri_option(options.substr(0, end), address);
+    if (auto error = read_uri_option(options.substr(0, end), address)) return error;
     if (end == std::string_view::npos) break;
     options.remove_prefix(end + 1);
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<std::string> socket_options_error(std::string_view text) {
+  const auto query = text.find('?');
+  if (query == std::string_view::npos) return std::nullopt;
+  SocketAddress scratch;
+  return read_uri_options(text.substr(query + 1), scratch);
+}
+
 std::optional<SocketAddress> parse_socket_address(std::string_view text) {
   SocketAddress address;
   if (const auto query = text.find('?'); query != std::string_view::npos) {
-    read_uri_options(text.substr(query + 1), address);
+    if (read_uri_options(text.substr(query + 1), address)) return std::nullopt;
     text = text.substr(0, query);
   }
   if (text.ends_with('/')) text.remove_suffix(1);
@@ -236,6 +261,9 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text) {
 std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSettings& waits,
                                        const SocketTimeouts& timeouts) {
   std::string name = "socket://" + std::string(address);
+  if (auto error = socket_options_error(address)) {
+    throw SystemFailure{error_number::kDeviceUnavailable, 0, name + ": " + *error};
+  }
   const std::optional<SocketAddress> parsed = parse_socket_address(address);
   if (!parsed) {
     throw SystemFailure{error_number::kDeviceUnavailable, 0,

@@ -28,7 +28,14 @@ struct SocketAddress {
 // "+" as CUPS writes them, are read where they mean something here
 // (contimeout, waiteof, and waitof as it is also spelled) and ignored
 // otherwise (snmp, ...), so a device URI copied from CUPS works as it is.
+// A value those two do not take names no address either.
 std::optional<SocketAddress> parse_socket_address(std::string_view text);
+
+// What is wrong with the options of such a text, before anything is opened:
+// "invalid value 'abc' for contimeout (it takes a number of seconds, 1 or
+// more)". contimeout takes a whole number of seconds above 0; waiteof
+// true, false, yes, no, on, off, 1 or 0 in any case, or nothing (true).
+std::optional<std::string> socket_options_error(std::string_view text);
 
 struct SocketTimeouts {
   static constexpr std::chrono::milliseconds kDefaultConnect{10'000};

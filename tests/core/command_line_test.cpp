@@ -192,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "options go before FILE: --landscape"},
         // Without this, "tolvern a.txt --batch" made a file named --batch.
         ErrorCase{"OptionAsThePort", {"a.txt", "--batch"}, "options go before FILE: --batch"},
+        // An empty name would have left the job to the default port.
+        ErrorCase{"EmptyOutput",
+                  {"--output", "", "in.txt"},
+                  "invalid value '' for --output (it takes a file name, or - for standard "
+                  "output)"},
+        ErrorCase{"EmptyOutputAfterEquals",
+                  {"--output=", "in.txt"},
+                  "invalid value '' for --output (it takes a file name, or - for standard "
+                  "output)"},
+        ErrorCase{"EmptyDashO",
+                  {"-o", "", "in.txt"},
+                  "invalid value '' for -o (it takes a file name, or - for standard output)"},
+        // The socket URI's options are checked before anything is opened.
+        ErrorCase{"SocketTimeoutThatIsNoNumber",
+                  {"in.txt", "socket://p?contimeout=abc"},
+                  "socket://p?contimeout=abc: invalid value 'abc' for contimeout (it takes a "
+                  "number of seconds, 1 or more)"},
+        ErrorCase{"SocketWaitThatIsNeitherTrueNorFalse",
+                  {"in.txt", "SOCKET://p:9100?waiteof=maybe"},
+                  "socket://p:9100?waiteof=maybe: invalid value 'maybe' for waiteof (it takes "
+                  "true or false)"},
         ErrorCase{"OutputAndPort",
                   {"--output", "a.pcl", "in.txt", "b.pcl"},
                   "--output and PORT both name where to print; give one of them"}),

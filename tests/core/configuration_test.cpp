@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "/etc/t.conf:3: invalid value '0' for 'copies' (it takes a number from 1 to 999)"},
         TextCase{"EmptyPort", "port =\n",
                  "/etc/t.conf:1: invalid value '' for 'port' (it takes a port name)"},
+        TextCase{"SocketPortWithABadOption", "port = socket://p?contimeout=soon\n",
+                 "/etc/t.conf:1: invalid value 'socket://p?contimeout=soon' for 'port' (it "
+                 "takes a port name)"},
         TextCase{"NoEquals", "paper a4\n", "/etc/t.conf:1: expected 'key = value'"},
         TextCase{"FirstErrorWinsSyntaxFirst", "lpi = 6\nnonsense\ncolour = red\n",
                  "/etc/t.conf:2: expected 'key = value'"},
@@ -73,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"IndentedLineIsNoContinuation", "paper = a4\n  colour = red\n",
                  "/etc/t.conf:2: unknown key 'colour'"},
         TextCase{"CrLfLineEnds", "paper = a4\r\nlpi = 8\r\n", ""},
+        // A NUL byte would end the value where it stands: "a4", "./x".
+        TextCase{"NulByteInAValue", "lpi = 8\npaper = a4" + std::string(1, '\0') + "junk\n",
+                 "/etc/t.conf:2: the line holds a NUL byte"},
+        TextCase{"NulByteInAPort", "\nport = x" + std::string(1, '\0') + "/etc\n",
+                 "/etc/t.conf:2: the line holds a NUL byte"},
         TextCase{"LineTooLong", "lpi = 8\nport = " + std::string(300, 'x') + "\n",
                  "/etc/t.conf:2: line too long (at most 198 characters)"}),
     [](const ::testing::TestParamInfo<TextCase>& p) { return p.param.name; });

@@ -381,11 +381,58 @@ INSTANTIATE_TEST_SUITE_P(
                       UriOptionCase{"h:9100?contimeout=30", milliseconds(30'000), true},
                       UriOptionCase{"h?contimeout=5&waiteof=no", milliseconds(5'000), false},
                       UriOptionCase{"h?snmp=false+contimeout=2", milliseconds(2'000), true},
-                      UriOptionCase{"h?contimeout=soon", std::nullopt, true},
+                      UriOptionCase{"h?waiteof=FALSE", std::nullopt, false},
+                      UriOptionCase{"h?waiteof=off", std::nullopt, false},
+                      UriOptionCase{"h?waiteof", std::nullopt, true},
                       UriOptionCase{"h?bogus", std::nullopt, true}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
     });
+
+struct UriOptionErrorCase {
+  std::string text;
+  std::string error;
+};
+
+void PrintTo(const UriOptionErrorCase& c, std::ostream* os) {
+  *os << "\"" << c.text << "\"";
+}
+
+class SocketUriOptionErrors : public ::testing::TestWithParam<UriOptionErrorCase> {};
+
+// A value the option does not take is said, not taken for its default.
+TEST_P(SocketUriOptionErrors, NameTheOptionAndWhatItTakes) {
+  EXPECT_EQ(socket_options_error(GetParam().text), GetParam().error);
+  EXPECT_FALSE(parse_socket_address(GetParam().text));
+}
+
+constexpr const char* kSeconds = "(it takes a number of seconds, 1 or more)";
+constexpr const char* kTrueOrFalse = "(it takes true or false)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SocketUriOptionErrors,
+    ::testing::Values(
+        UriOptionErrorCase{"h?contimeout=soon",
+                           std::string("invalid value 'soon' for contimeout ") + kSeconds},
+        UriOptionErrorCase{"h?contimeout=0",
+                           std::string("invalid value '0' for contimeout ") + kSeconds},
+        UriOptionErrorCase{"h:9100?contimeout=",
+                           std::string("invalid value '' for contimeout ") + kSeconds},
+        UriOptionErrorCase{"h?snmp=no&contimeout=5s",
+                           std::string("invalid value '5s' for contimeout ") + kSeconds},
+        UriOptionErrorCase{"h?waiteof=maybe",
+                           std::string("invalid value 'maybe' for waiteof ") + kTrueOrFalse},
+        UriOptionErrorCase{"h?contimeout=5+waitof=2",
+                           std::string("invalid value '2' for waitof ") + kTrueOrFalse}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.text);
+    });
+
+TEST(SocketUriOptions, AddressesWithoutOptionsOrWithGoodOnesHaveNoError) {
+  for (const std::string text : {"h", "h:9100?waiteof=false", "h?contimeout=9&snmp=off"}) {
+    EXPECT_EQ(socket_options_error(text), std::nullopt) << text;
+  }
+}
 
 }  // namespace
 }  // namespace tolvern

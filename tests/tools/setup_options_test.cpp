@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--font-path="}, {{"font-path", ""}}, false, {}},
         // A value that looks like an option is still the value.
         OptionsCase{{"--port", "--x"}, {{"port", "--x"}}, false, {}},
+        // The blanks around a file's value are none of it, as tolvern reads
+        // the file; a record keeps its bytes as they are.
+        OptionsCase{
+            {"--port", "  LPT2 ", "--paper=\ta4"}, {{"port", "LPT2"}, {"paper", "a4"}}, false, {}},
+        OptionsCase{{"--binary", "COPY", "--port", " LP2"}, {{"port", " LP2"}}, false, "COPY"},
         // Repeated: both kept in order, the last one wins when written.
         OptionsCase{
             {"--port", "LPT2", "--port", "LPT3"}, {{"port", "LPT2"}, {"port", "LPT3"}}, false, {}}),
@@ -97,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
         UsageCase{{"--lpi", "7"}, "--lpi: invalid value '7' for 'lpi' (it takes 6, 8)"},
         UsageCase{{"--port="}, "--port: invalid value '' for 'port' (it takes a port name)"},
+        // Control characters would go into the file and to the terminal that shows it.
+        UsageCase{{"--port", "q\x1b[31m"}, "--port: the value must not hold control characters"},
+        UsageCase{{"--font-path=/f\x7f/"},
+                  "--font-path: the value must not hold control characters"},
+        UsageCase{{"--port", "   "}, "--port: invalid value '' for 'port' (it takes a port name)"},
         UsageCase{{"--binary", "COPY", "--paper", "a4"},
                   "--paper is no record of the binary: with --binary only --port and --font-path"}),
     [](const auto& param_info) {
