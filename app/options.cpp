@@ -31,6 +31,11 @@ Options (before FILE):
                          ISO-Latin-1, ISO-Latin-2, PC-852, PC-850,
                          ISO-Cyrillic, PC-Cyrillic, ISO-Greek, ISO-Latin-5,
                          PC-Turkish)
+      --cpi N            characters per inch, 1 to 99.99 (10, 12, 16.67 ...;
+                         12 when not given)
+      --page-left N, --page-right N, --page-top N, --page-bottom N
+                         margins in points (1/72 inch) from the sheet's
+                         edges; the printer's own where not given
   -o OPTIONS             lp's job options: a word holding "=", or landscape or
                          portrait, several separated by blanks; any other
                          word is an output file, as with --output
@@ -64,8 +69,8 @@ Ports (PORT, or the menu's Printer Port field):
 Configuration, later ones winning: the built-in defaults, /etc/tolvern.conf,
 $XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then
 the options. Lines of "key = value" and "# comments"; keys: port, font-path,
-copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, with
-the options' values.
+copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
+page-left, page-right, page-top, page-bottom, with the options' values.
 
 Environment:
   TOLVERN_PORT      the port when none is named (over the configuration)

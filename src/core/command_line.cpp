@@ -126,6 +126,24 @@ constexpr auto kOptions = std::to_array<OptionRule>({
      [](CommandLine& l, std::string_view v) {
        return add_setting(l, "symbol-sets", "--symbol-sets", v);
      }},
+    {"cpi", 0, true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "cpi", "--cpi", v); }},
+    {"page-left", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "page-left", "--page-left", v);
+     }},
+    {"page-right", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "page-right", "--page-right", v);
+     }},
+    {"page-top", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "page-top", "--page-top", v);
+     }},
+    {"page-bottom", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "page-bottom", "--page-bottom", v);
+     }},
     {nullptr, 'o', true, dash_o},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},

@@ -1,8 +1,13 @@
 #include "menu/setup_sequence.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "pages/paper.h"
 
 namespace tolvern {
 namespace {
@@ -49,6 +54,103 @@ int page_length(const JobSettings& settings) {
   return 0;
 }
 
+// `value` with `places` decimals, in the shortest form: 1200, 2 -> "12".
+std::string decimal(std::int64_t value, int places) {
+  std::int64_t unit = 1;
+  for (int i = 0; i < places; ++i) unit *= 10;
+  std::string text = std::to_string(value / unit);
+  std::string fraction = std::to_string(value % unit + unit).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+// The motion index for the pitch, in 1/120 inch with four decimals.
+std::string motion_index(int pitch_hundredths) {
+  const std::int64_t ten_thousandths =
+      (std::int64_t{120} * 100 * 10000 + pitch_hundredths / 2) / pitch_hundredths;
+  return decimal(ten_thousandths, 4);
+}
+
+// The margins in the printer's units: columns of the pitch counted from the
+// left edge of the logical page, which stands in from the sheet's edge, and
+// lines of the line spacing counted from the top of the sheet. Distances are
+// in 1/7200 inch.
+struct MarginUnits {
+  pages::Coord width;   // across the page as it is read
+  pages::Coord length;  // down the page
+  pages::Coord offset;  // of the logical page from the left edge
+  int pitch_hundredths;
+  int lines_per_inch;
+
+  // The first column whose left edge is at or right of `from_edge`.
+  std::int64_t column_from_left(pages::Coord from_edge) const {
+    const std::int64_t past = (from_edge - offset) * pitch_hundredths;
+    return past <= 0 ? 0 : (past + kColumnUnit - 1) / kColumnUnit;
+  }
+  // The last column whose right edge is at or left of `from_edge` counted
+  // from the right edge of the sheet, within the logical page.
+  std::int64_t column_from_right(pages::Coord from_edge) const {
+    const pages::Coord end = std::min(width - from_edge, width - offset) - offset;
+    return end <= 0 ? -1 : end * pitch_hundredths / kColumnUnit - 1;
+  }
+  std::int64_t lines_above(pages::Coord from_top) const {
+    return (from_top * lines_per_inch + pages::kInch - 1) / pages::kInch;
+  }
+  std::int64_t lines_above_bottom(pages::Coord from_bottom) const {
+    return (length - from_bottom) * lines_per_inch / pages::kInch;
+  }
+
+  static constexpr std::int64_t kColumnUnit = pages::kInch * 100;
+};
+
+constexpr pages::Coord points(int value) {
+  return pages::Coord{value} * pages::kInch / 72;
+}
+
+std::optional<MarginUnits> margin_units(const JobSettings& settings) {
+  const auto paper = pages::paper_for_code(page_size_number(settings.page_size));
+  if (!paper) return std::nullopt;
+  const bool portrait = is_portrait(settings.orientation);
+  return MarginUnits{portrait ? paper->width : paper->length,
+                     portrait ? paper->length : paper->width,
+                     portrait ? paper->portrait_offset : paper->landscape_offset,
+                     settings.pitch_hundredths, settings.lines_per_inch == "6" ? 6 : 8};
+}
+
+// The top margin and the text length ("3e60f"), those given, for the
+// combined page group after the page length. Without a top margin the text
+// length counts from the printer's own, half an inch.
+std::string vertical_margins(const JobSettings& settings, const std::optional<MarginUnits>& units) {
+  const JobSettings::PageMargins& margins = settings.margins;
+  if (!units || (!margins.top && !margins.bottom)) return {};
+  std::string group;
+  const std::int64_t top = units->lines_above(points(margins.top.value_or(36)));
+  if (margins.top) group += std::to_string(top) + "e";
+  if (margins.bottom) {
+    const std::int64_t length =
+        std::max<std::int64_t>(1, units->lines_above_bottom(points(*margins.bottom)) - top);
+    group += std::to_string(length) + "f";
+  }
+  return group;
+}
+
+// ESC "&a#L" and "#M", those given, once the pitch is in force: the printer
+// counts the columns in its motion index.
+std::string horizontal_margins(const JobSettings& settings,
+                               const std::optional<MarginUnits>& units) {
+  const JobSettings::PageMargins& margins = settings.margins;
+  if (!units || (!margins.left && !margins.right)) return {};
+  std::string group = "\x1b&a";
+  const std::int64_t left = margins.left ? units->column_from_left(points(*margins.left)) : 0;
+  if (margins.left) group += std::to_string(left) + "l";
+  if (margins.right) {
+    group += std::to_string(std::max(left, units->column_from_right(points(*margins.right)))) + "m";
+  }
+  group.back() = static_cast<char>(group.back() - 'a' + 'A');
+  return group;
+}
+
 }  // namespace
 
 std::string build_setup_sequence(const JobSettings& settings) {
@@ -58,11 +160,14 @@ std::string build_setup_sequence(const JobSettings& settings) {
   sequence += settings.orientation_code + "o";
   sequence += vmi;
   sequence += std::to_string(page_length(settings)) + "p";
+  const std::optional<MarginUnits> units = margin_units(settings);
+  sequence += vertical_margins(settings, units);
   sequence += settings.paper_source + "h";
   if (!settings.sides.empty()) sequence += settings.sides + "s";
   sequence += settings.copies + "X";
-  sequence += "\x1b(s12H";
-  sequence += "\x1b&k10H";
+  sequence += "\x1b(s" + decimal(settings.pitch_hundredths, 2) + "H";
+  sequence += "\x1b&k" + motion_index(settings.pitch_hundredths) + "H";
+  sequence += horizontal_margins(settings, units);
   return sequence;
 }
 

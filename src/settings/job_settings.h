@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "charsets/symbol_set.h"
@@ -19,6 +20,15 @@ struct JobSettings {
   std::string sides;  // duplex: empty (not sent), "0" one-sided, "1" long edge, "2" short edge
   charsets::Encoding encoding = charsets::Encoding::Auto;        // how the text's bytes are read
   charsets::SetList symbol_sets = charsets::default_set_list();  // the sets to convert into
+  // The pitch of the text in hundredths of a character per inch (lp's cpi):
+  // 1200 is 12 characters per inch, 1667 is 16.67.
+  int pitch_hundredths = 1200;
+  // lp's page margins in points (1/72 inch) from the sheet's edges: the
+  // left and right margins, the top margin and the end of the text above
+  // the bottom edge. Each goes to the printer only when given.
+  struct PageMargins {
+    std::optional<int> left, right, top, bottom;
+  } margins;
   std::string file_to_print;
   std::string printer_port;
 };

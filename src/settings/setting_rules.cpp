@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -111,7 +112,50 @@ bool apply_symbol_sets(JobSettings& settings, std::string_view word) {
   return true;
 }
 
-constexpr std::array<SettingRule, 8> kRules = {{
+// A decimal number of `decimals` places at most, in those hundredths or
+// units; nothing when the word is no such number or lies outside [low, high].
+std::optional<int> read_fixed(std::string_view word, int decimals, int low, int high) {
+  const std::size_t point = word.find('.');
+  const std::string_view whole = word.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : word.substr(point + 1);
+  const auto digits = [](std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > 6 || !digits(whole) || !digits(fraction) ||
+      static_cast<int>(fraction.size()) > decimals ||
+      (point != std::string_view::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (const char c : whole) value = value * 10 + (c - '0');
+  for (int place = 0; place < decimals; ++place) {
+    value = value * 10 + (place < static_cast<int>(fraction.size()) ? fraction[place] - '0' : 0);
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// 1 to 99.99 characters per inch, the range of a PCL pitch.
+bool apply_pitch(JobSettings& settings, std::string_view word) {
+  const auto hundredths = read_fixed(word, 2, 100, 9999);
+  if (!hundredths) return false;
+  settings.pitch_hundredths = *hundredths;
+  return true;
+}
+
+// Whole points, up to 20 inches.
+template <std::optional<int> JobSettings::PageMargins::*Side>
+bool apply_margin(JobSettings& settings, std::string_view word) {
+  const auto points = read_fixed(word, 0, 0, 1440);
+  if (!points) return false;
+  settings.margins.*Side = *points;
+  return true;
+}
+
+constexpr std::string_view kPoints = "a whole number of points (1/72 inch) from 0 to 1440";
+
+constexpr std::array<SettingRule, 13> kRules = {{
     {"copies", "a number from 1 to 999", apply_copies},
     {"orientation", "portrait, landscape", apply_orientation},
     {"paper",
@@ -127,6 +171,12 @@ constexpr std::array<SettingRule, 8> kRules = {{
      "ISO-Cyrillic (10N), Windows-Cyrillic (9R), PC-Cyrillic (3R), ISO-Greek (12N), "
      "Windows-Greek (9G), ISO-Latin-5 (5N), Windows-Turkish (5T), PC-Turkish (9T)",
      apply_symbol_sets},
+    {"cpi", "a number of characters per inch from 1 to 99.99, such as 10, 12 or 16.67",
+     apply_pitch},
+    {"page-left", kPoints, apply_margin<&JobSettings::PageMargins::left>},
+    {"page-right", kPoints, apply_margin<&JobSettings::PageMargins::right>},
+    {"page-top", kPoints, apply_margin<&JobSettings::PageMargins::top>},
+    {"page-bottom", kPoints, apply_margin<&JobSettings::PageMargins::bottom>},
 }};
 
 }  // namespace

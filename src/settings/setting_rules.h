@@ -17,7 +17,8 @@ struct SettingRule {
   bool (*apply)(JobSettings& settings, std::string_view word);
 };
 
-// copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets.
+// copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
+// page-left, page-right, page-top, page-bottom.
 std::span<const SettingRule> job_setting_rules();
 
 // The rule of that name, or nullptr.

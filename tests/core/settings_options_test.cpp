@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-o", "sides=two-sided-short-edge landscape"},
                     "\x1b&l2a1o8c51p0h2s1X" + kPitch},
         OptionsCase{
-            "OneSidedSentWhenAsked", {"--sides", "one-sided"}, "\x1b&l2a0o8c66p0h0s1X" + kPitch}),
+            "OneSidedSentWhenAsked", {"--sides", "one-sided"}, "\x1b&l2a0o8c66p0h0s1X" + kPitch},
+        OptionsCase{"TenPitch", {"--cpi", "10"}, "\x1b&l2a0o8c66p0h1X\x1b(s10H\x1b&k12H"},
+        OptionsCase{"MarginsInPoints",
+                    {"--page-left", "72", "--page-right=72", "--page-top", "72", "--page-bottom",
+                     "72"},
+                    "\x1b&l2a0o8c66p6e54f0h1X" + kPitch + "\x1b&a9l86M"}),
     [](const ::testing::TestParamInfo<OptionsCase>& p) { return p.param.name; });
 
 // In a terminal the interactive start begins its fields with the options'

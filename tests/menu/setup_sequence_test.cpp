@@ -50,6 +50,100 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"ShortEdge", "6", "2", "L", "0", "1", "2", "2a1o8c51p0h2s1X"}),
     [](const ::testing::TestParamInfo<SequenceCase>& p) { return p.param.name; });
 
+struct PitchCase {
+  std::string name;
+  int pitch_hundredths;
+  JobSettings::PageMargins margins;
+  std::string orientation, page_size;
+  std::string sequence;  // the whole set-up sequence
+};
+
+class PitchAndMargins : public ::testing::TestWithParam<PitchCase> {};
+
+// lp's cpi and page margins in points: the pitch and its motion index, the
+// top margin and text length in lines, the left and right margins in
+// columns of the logical page (1/4 inch in on letter portrait, 0.2 inch in
+// landscape, 71 dots in on A4 portrait).
+TEST_P(PitchAndMargins, GoOutInThePrintersUnits) {
+  const PitchCase& c = GetParam();
+  JobSettings settings;
+  settings.pitch_hundredths = c.pitch_hundredths;
+  settings.margins = c.margins;
+  settings.orientation = c.orientation;
+  settings.page_size = c.page_size;
+  record_orientation_code(settings);
+  EXPECT_EQ(build_setup_sequence(settings), c.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PitchAndMargins,
+    ::testing::Values(
+        PitchCase{"TenPitch", 1000, {}, "P", "2", "\x1b&l2a0o8c66p0h1X\x1b(s10H\x1b&k12H"},
+        PitchCase{"SixteenPointSixSeven",
+                  1667,
+                  {},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X\x1b(s16.67H\x1b&k7.1986H"},
+        PitchCase{"FifteenPitch", 1500, {}, "P", "2", "\x1b&l2a0o8c66p0h1X\x1b(s15H\x1b&k8H"},
+        PitchCase{"LeftMarginOfAnInch",
+                  1200,
+                  {72, {}, {}, {}},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X" + kPitch + "\x1b&a9L"},
+        PitchCase{"LeftMarginInsideTheUnprintableEdge",
+                  1200,
+                  {10, {}, {}, {}},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X" + kPitch + "\x1b&a0L"},
+        PitchCase{"RightMarginOfAnInch",
+                  1200,
+                  {{}, 72, {}, {}},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X" + kPitch + "\x1b&a86M"},
+        PitchCase{"RightMarginNeverLeftOfTheLeft",
+                  1200,
+                  {400, 400, {}, {}},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X" + kPitch + "\x1b&a64l64M"},
+        PitchCase{"RightMarginZeroIsTheLogicalPage",
+                  1000,
+                  {{}, 0, {}, {}},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p0h1X\x1b(s10H\x1b&k12H\x1b&a79M"},
+        PitchCase{
+            "TopMarginOnly", 1200, {{}, {}, 72, {}}, "P", "2", "\x1b&l2a0o8c66p6e0h1X" + kPitch},
+        PitchCase{"BottomMarginUnderTheHalfInchTop",
+                  1200,
+                  {{}, {}, {}, 72},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p57f0h1X" + kPitch},
+        PitchCase{"TextLengthAtLeastALine",
+                  1200,
+                  {{}, {}, 700, 700},
+                  "P",
+                  "2",
+                  "\x1b&l2a0o8c66p59e1f0h1X" + kPitch},
+        PitchCase{"LandscapeLetterAllFour",
+                  1200,
+                  {36, 36, 36, 36},
+                  "L",
+                  "2",
+                  "\x1b&l2a1o8c51p3e45f0h1X" + kPitch + "\x1b&a4l122M"},
+        PitchCase{"A4PortraitLeftMargin",
+                  1200,
+                  {72, {}, {}, {}},
+                  "P",
+                  "26",
+                  "\x1b&l26a0o8c70p0h1X" + kPitch + "\x1b&a10L"}),
+    [](const ::testing::TestParamInfo<PitchCase>& p) { return p.param.name; });
+
 TEST(SetupSequence, EmptyOrientationKeepsTheCodeAndCountsAsLandscape) {
   JobSettings settings;
   settings.orientation = "P";

@@ -137,6 +137,16 @@ TEST_P(JobDocument, PagesAsTheInterpreterPrintsThem) {
 
 const JobSettings kLetter = settings_of("2", "P", "6");
 
+// lp's pitch and page margins in points: 10 characters per inch, 1.25 inch
+// left (column 10 of the logical page, which starts 1/4 inch in), 1.5 inch
+// right (the last column 66), 1 inch at the top (6 lines) and 1.5 inch at
+// the bottom (text to 9.5 inch: 51 lines).
+JobSettings with_margins(JobSettings settings, int pitch_hundredths) {
+  settings.pitch_hundredths = pitch_hundredths;
+  settings.margins = {90, 108, 72, 108};
+  return settings;
+}
+
 // Lines per page from the text area: the page's length less the half-inch
 // top margin and half an inch at the bottom, in lines of the spacing in force.
 INSTANTIATE_TEST_SUITE_P(
@@ -185,7 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
             "ResetBackToTenPitch", "before\n\\Z" + numbered_lines(2, 100), kLetter, {1, 2}, 2, 80},
         DocumentCase{"BareEscapeCommand", "\\E&d0Dunderlined\\u\n", kLetter, {1}},
         DocumentCase{"TabsEveryEightColumns", "a\tb\tc\n", kLetter, {1}},
-        DocumentCase{"PerforationSkipCode", "\\SP" + numbered_lines(61), kLetter, {60, 1}}),
+        DocumentCase{"PerforationSkipCode", "\\SP" + numbered_lines(61), kLetter, {60, 1}},
+        DocumentCase{"PitchAndMarginsInPoints",
+                     numbered_lines(60, 120),
+                     with_margins(kLetter, 1000),
+                     {51, 9},
+                     60,
+                     67},
+        // A4 across is 8.27 inch: text to 6.77 inch below the top, 46 lines
+        // after the 8 of the top margin; the logical page starts 0.2 inch in,
+        // so the columns run from 18 to 165.
+        DocumentCase{"MarginsInLandscapeAtEightLines",
+                     numbered_lines(60, 160),
+                     with_margins(settings_of("26", "L", "8"), 1667),
+                     {46, 14},
+                     60,
+                     166}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 std::string lines_text(int count) {
