@@ -7,7 +7,6 @@
 // It is another way into the same run as tolvern's batch mode: the job's
 // options become the settings through the command line's -o reader, the
 // text is read from FILE or standard input, and the port is standard output.
-#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <span>
@@ -15,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/program_end.h"
-#include "base/standard_descriptors.h"
+#include "base/program_frame.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
@@ -25,10 +23,10 @@
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
-#include "settings/setting_rules.h"
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
 #include "screen/window_kit.h"
+#include "settings/setting_rules.h"
 
 namespace {
 
@@ -141,10 +139,8 @@ int run_filter(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolvern::keep_standard_descriptors_taken();
-  std::setlocale(LC_ALL, "");
   // The stream goes out on standard output: a write error there that its
   // port did not see (a file system that reports it on the close) still
   // fails the job, with a line the scheduler logs as an error.
-  return close_standard_output(std::cerr, "ERROR", run_filter(argc, argv));
+  return tolvern::program_main("ERROR", argc, argv, run_filter);
 }

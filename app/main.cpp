@@ -1,14 +1,12 @@
 // tolvern: prints a plain text file on a PCL laser printer.
 #include <unistd.h>
 
-#include <clocale>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/program_end.h"
-#include "base/standard_descriptors.h"
+#include "base/program_frame.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
@@ -95,8 +93,5 @@ int run_program(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolvern::keep_standard_descriptors_taken();
-  std::setlocale(LC_ALL, "");
-  const int status = run_program(argc, argv);
-  return close_standard_output(std::cerr, kProgram, status);
+  return tolvern::program_main(kProgram, argc, argv, run_program);
 }

@@ -5,15 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "base/program_end.h"
-#include "base/standard_descriptors.h"
+#include "base/program_frame.h"
 #include "base/status_numbers.h"
 #include "base/system_names.h"
 #include "binary_file.h"
@@ -109,8 +107,5 @@ int run_program(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolvern::keep_standard_descriptors_taken();
-  std::setlocale(LC_ALL, "");
-  const int status = run_program(argc, argv);
-  return tolvern::close_standard_output(std::cerr, kProgram, status);
+  return tolvern::program_main(kProgram, argc, argv, run_program);
 }

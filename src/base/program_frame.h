@@ -5,9 +5,18 @@
 
 namespace tolvern {
 
-// How every program of Tolvern ends: the same lines for a bad command line,
-// and standard output handed over and closed with its error checked, so a
-// write error there is never status 0.
+// The frame every program of Tolvern (tolvern, tolvern-cups, tolvern-setup)
+// runs in: how it starts, and how it ends, with the same lines for a bad
+// command line and standard output handed over and closed with its error
+// checked, so a write error there is never status 0.
+
+// The whole of main(): keeps descriptors 0, 1 and 2 taken (any that is
+// closed gets /dev/null, opened the other way round so that a read or a
+// write there still fails as it would have; without this the first file the
+// program opens would take its place), takes the user's locale, runs `run`
+// and ends with close_standard_output, WHO saying the line. Returns the
+// exit status.
+int program_main(std::string_view who, int argc, char** argv, int (*run)(int argc, char** argv));
 
 // "PROGRAM: MESSAGE" and "Try 'PROGRAM --help'." on `errors`; returns the
 // usage status. The message may quote a word of the command line: its

@@ -1,10 +1,13 @@
-#include "base/program_end.h"
+#include "base/program_frame.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
@@ -20,6 +23,19 @@ int usage_failure(std::ostream& errors, std::string_view program, std::string_vi
 }
 
 namespace {
+
+void keep_standard_descriptors_taken() noexcept {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor: this one, as the ones below
+    // it are taken by now. Kept open for the whole run, on purpose.
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
 
 int write_failure(std::ostream& errors, std::string_view who, int reason, int status) {
   errors << who << ": standard output: cannot write";
@@ -62,6 +78,13 @@ int close_standard_output(std::ostream& errors, std::string_view who, int status
     if (reason == 0) reason = errno;
   }
   return failed ? write_failure(errors, who, reason, status) : status;
+}
+
+int program_main(std::string_view who, int argc, char** argv, int (*run)(int argc, char** argv)) {
+  keep_standard_descriptors_taken();
+  std::setlocale(LC_ALL, "");
+  const int status = run(argc, argv);
+  return close_standard_output(std::cerr, who, status);
 }
 
 }  // namespace tolvern
