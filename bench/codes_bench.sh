@@ -3,7 +3,7 @@
 # (default 100) in which every line holds bold codes, printed by tolvern in
 # batch mode and, in the same run, turned into the same escapes by sed.
 #   bench/codes_bench.sh [BINARY] [SIZE_MB]
-# BINARY defaults to build/tolvern. Goal: tolvern at least 5 times sed's
+# BINARY defaults to build/tolvern. Goal: tolvern at least 8 times sed's
 # throughput. Best of three runs each, so one slow start does not decide.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,7 +71,7 @@ echo "input: $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1048576 }') MB, $li
 printf '%-16s %8s s %8s MB/s\n' "sed" "$sed_s" "$(rate "$sed_s")"
 printf '%-16s %8s s %8s MB/s\n' "tolvern --batch" "$tolvern_s" "$(rate "$tolvern_s")"
 awk -v t="$tolvern_s" -v s="$sed_s" \
-  'BEGIN { printf "tolvern / sed throughput: %.2f (goal >= 5)\n", s / t }'
+  'BEGIN { printf "tolvern / sed throughput: %.2f (goal >= 8)\n", s / t }'
 
 # Both outputs hold the same lines; tolvern's adds the job's start and end
 # sequences and one shift-in byte.

@@ -2,7 +2,9 @@
 // lines of about 60 bytes, LF line ends, with a form feed directive every 60
 // lines; with --codes every line holds formatting codes as well; with --utf8
 // more than half the bytes are UTF-8 letters and signs beyond ASCII (Latin,
-// Cyrillic, Greek, punctuation, box drawing), in lines of about 70 bytes.
+// Cyrillic, Greek, punctuation, box drawing), in lines of about 70 bytes;
+// with --scripts French and Russian lines take turns (64 bytes each with the
+// line end), so the printer's symbol set changes on every line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +12,13 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_text SIZE_MB OUTPUT [--codes|--utf8]\n");
+    std::fprintf(stderr, "usage: make_text SIZE_MB OUTPUT [--codes|--utf8|--scripts]\n");
     return 2;
   }
   const long long target = std::atoll(argv[1]) * 1024LL * 1024LL;
   const bool codes = argc > 3 && std::strcmp(argv[3], "--codes") == 0;
   const bool utf8 = argc > 3 && std::strcmp(argv[3], "--utf8") == 0;
+  const bool scripts = argc > 3 && std::strcmp(argv[3], "--scripts") == 0;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) {
     std::perror(argv[2]);
@@ -39,11 +42,17 @@ int main(int argc, char** argv) {
       "Zażółć gęślą jaźń — Příliš žluťoučký kůň, said he.",
       "Съешь же ещё булок, and “quoted” text … ┌──┐ ok.",
   };
-  const char* const* const texts = codes ? kCoded : utf8 ? kUtf8 : kPlain;
+  static const char* const kScripts[] = {
+      "Le cœur déçu, l'âme naïve: Louÿs rêva à Noël, dit-il !",
+      "Съешь ещё мягких булок, да выпей, ok!",
+      "Voix ambiguë d'un cœur qui, au zéphyr, préfère les jattes.",
+      "В чащах юга жил бы цитрус? Да, но, ok!!",
+  };
+  const char* const* const texts = codes ? kCoded : utf8 ? kUtf8 : scripts ? kScripts : kPlain;
   long long written = 0;
   for (long long line = 0; written < target; ++line) {
     std::string text = texts[line % 4];
-    if (line % 60 == 59) text += "\\FF";
+    if (line % 60 == 59 && !scripts) text += "\\FF";
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), out);
     written += static_cast<long long>(text.size());
