@@ -15,7 +15,7 @@ class FilterConsole final : public Console {
   explicit FilterConsole(std::ostream& errors) : errors_(errors), batch_(errors) {}
 
   void present(const CellScreen& screen) override { batch_.present(screen); }
-  void present_if_due(const CellScreen& screen) override { batch_.present_if_due(screen); }
+  bool present_due() override { return batch_.present_due(); }
   std::optional<int> poll_key() override { return std::nullopt; }
   int wait_key(const CellScreen& screen) override { return batch_.wait_key(screen); }
   void sound(Sound) override {}

@@ -22,37 +22,80 @@ bool esc_pressed(Console& console) {
   return key && *key == key::kEsc;
 }
 
-void show_progress(Run& run, ProgressLine& progress) {
-  ++run.line_count;
-  const ProgressLine::Shown shown = progress.text(run.line_count);
-  WindowKit& windows = run.windows();
-  if (shown.first_changed == 0) {
-    windows.window_print_centered(1, shown.text);
-  } else {
-    // Usually only the last digit changes: the rest already stands there.
-    windows.window_print(
-        1, windows.centered_column(shown.text) + static_cast<int>(shown.first_changed),
-        shown.text.substr(shown.first_changed));
+// The printing window's line count. Every text line is counted, but the
+// number is drawn only when the screen is shown (at the console's rate, in a
+// wait on the printer, in a pause) and before anything covers or replaces
+// it: a font block's window, the end of the job, an error. Batch mode shows
+// no screen, so it never draws the number.
+class LineCount {
+ public:
+  explicit LineCount(Run& run) : run_(run), window_depth_(run.window_count()) {
+    run_.draw_when_shown([this] { draw(); });
   }
-  run.show_if_due();
-}
+  ~LineCount() {
+    try {
+      settle();
+    } catch (...) {
+      // Unwinding already: the number shown stays one line behind.
+    }
+  }
+  LineCount(const LineCount&) = delete;
+  LineCount& operator=(const LineCount&) = delete;
+
+  void count() {
+    ++run_.line_count;
+    run_.show_if_due();
+  }
+
+  // The number as it stands, where the printing window is the one on top.
+  void draw() {
+    if (run_.line_count == drawn_ || run_.window_count() != window_depth_) return;
+    drawn_ = run_.line_count;
+    const ProgressLine::Shown shown = progress_.text(drawn_);
+    WindowKit& windows = run_.windows();
+    if (shown.first_changed == 0) {
+      windows.window_print_centered(1, shown.text);
+    } else {
+      // Only the last digits changed: the rest already stands there.
+      windows.window_print(
+          1, windows.centered_column(shown.text) + static_cast<int>(shown.first_changed),
+          shown.text.substr(shown.first_changed));
+    }
+  }
+
+  // The last number drawn; from here on the screen is the job's end's.
+  void settle() {
+    if (settled_) return;
+    settled_ = true;
+    run_.draw_when_shown({});
+    draw();
+  }
+
+ private:
+  Run& run_;
+  int window_depth_;
+  ProgressLine progress_;
+  std::int64_t drawn_ = 0;
+  bool settled_ = false;
+};
 
 // The steps of one text line. A line that is text counts as printed for
 // the progress window, also when Esc or an error ends the job on it.
-LineOutcome take_line(Run& run, TextLine& text_line, std::string& line, ProgressLine& progress,
+LineOutcome take_line(TextLine& text_line, std::string& line, LineCount& count,
                       const std::function<bool()>& cancelled) {
   try {
     const LineOutcome outcome = text_line.take(line, cancelled);
-    if (outcome != LineOutcome::FontBlock) show_progress(run, progress);
+    if (outcome != LineOutcome::FontBlock) count.count();
     return outcome;
   } catch (const codes::CodeError& error) {
-    show_progress(run, progress);
+    count.count();
     throw RunError{error.number, Location::TranslateLine, {}};
   }
 }
 
 // The characters printed as "?" are told before the windows close.
-[[noreturn]] void end_job(Run& run, const TextLine& text_line, int exit_status) {
+[[noreturn]] void end_job(Run& run, LineCount& count, const TextLine& text_line, int exit_status) {
+  count.settle();
   report_stand_ins(run, text_line.state().stand_ins);
   end_of_job(run, exit_status);
 }
@@ -62,24 +105,25 @@ LineOutcome take_line(Run& run, TextLine& text_line, std::string& line, Progress
 void print_file(Run& run) {
   std::string line;
   line.reserve(2 * LineReader::kMaxLine);
-  ProgressLine progress;
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
       run.mode().batch ? std::function<bool()>{} : [&run] { return esc_pressed(run.console()); };
   const JobCharsets charsets(run);
   TextLine text_line(charsets.converter());
+  LineCount count(run);
 
   while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
     throw_if_terminated();
-    switch (take_line(run, text_line, line, progress, cancelled)) {
+    switch (take_line(text_line, line, count, cancelled)) {
       case LineOutcome::FontBlock:
+        count.draw();
         if (run_soft_font_block(run, text_line.state().codes.font_count, line) ==
             FontBlockEnd::EndJob) {
-          end_job(run, text_line, exit_status::kCancelled);
+          end_job(run, count, text_line, exit_status::kCancelled);
         }
         break;
       case LineOutcome::Cancelled:
-        end_job(run, text_line, exit_status::kCancelled);
+        end_job(run, count, text_line, exit_status::kCancelled);
       case LineOutcome::Printed:
         break;
     }
@@ -89,7 +133,7 @@ void print_file(Run& run) {
   if (const std::string rest = text_line.finish(); !rest.empty()) {
     at(Location::WriteLine, [&] { run.printer->write(rest); });
   }
-  end_job(run, text_line, exit_status::kPrinted);
+  end_job(run, count, text_line, exit_status::kPrinted);
 }
 
 }  // namespace tolvern

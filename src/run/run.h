@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,18 +10,18 @@
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 #include "platform/port.h"
-#include "settings/job_settings.h"
 #include "run/port_wait_stop.h"
 #include "run/run_console.h"
 #include "screen/input_field.h"
 #include "screen/window_kit.h"
+#include "settings/job_settings.h"
 
 namespace tolvern {
 
 // How the run was started.
 struct RunMode {
-  bool batch = false;  // nothing drawn, no key read
-  bool quiet = false;  // no sounds
+  bool batch = false;    // nothing drawn, no key read
+  bool quiet = false;    // no sounds
   bool verbose = false;  // what was decided is told on standard error
 };
 
@@ -61,7 +62,9 @@ class Run {
   // The console with the run's screen: draw it now, draw it when the
   // console's rate allows, wait for a key, pause.
   void show() { console_.present(windows_.screen()); }
-  void show_if_due() { console_.present_if_due(windows_.screen()); }
+  void show_if_due() {
+    if (console_.present_due()) show();
+  }
   int wait_key() { return console_.wait_key(windows_.screen()); }
   void pause(std::chrono::milliseconds duration) { console_.sleep(duration, windows_.screen()); }
 
@@ -73,6 +76,8 @@ class Run {
   WindowKit& windows() { return windows_; }
   // The console: every wait for a key or a pause flushes the printer port first.
   Console& console() { return console_; }
+  // What is drawn only when the screen is shown (see RunConsole).
+  void draw_when_shown(std::function<void()> draw) { console_.draw_when_shown(std::move(draw)); }
   PortOpener& ports() { return ports_; }
   // Asked by the printer port while it waits for a printer that takes nothing.
   PortWaitStop& port_wait_stop() { return port_wait_stop_; }

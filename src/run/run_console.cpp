@@ -9,6 +9,7 @@ void RunConsole::flush_printer() {
 }
 
 int RunConsole::wait_key(const CellScreen& screen) {
+  draw_pending();
   flush_printer();
   return inner_.wait_key(screen);
 }
@@ -18,6 +19,7 @@ void RunConsole::sound(Sound sound) {
 }
 
 void RunConsole::sleep(std::chrono::milliseconds duration, const CellScreen& screen) {
+  draw_pending();
   flush_printer();
   inner_.sleep(duration, screen);
 }

@@ -13,7 +13,7 @@ class BatchConsole final : public Console {
   explicit BatchConsole(std::ostream& errors) : errors_(errors) {}
 
   void present(const CellScreen&) override {}
-  void present_if_due(const CellScreen&) override {}
+  bool present_due() override { return false; }
   std::optional<int> poll_key() override { return std::nullopt; }
   // Batch mode never asks for a key; reaching this is a fault in the caller.
   int wait_key(const CellScreen& screen) override;

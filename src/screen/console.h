@@ -41,9 +41,11 @@ class Console {
 
   // Show the screen now (only the cells that changed).
   virtual void present(const CellScreen& screen) = 0;
-  // Show the screen if the last showing is old enough (about 60 per second);
-  // cheap enough to call for every printed line.
-  virtual void present_if_due(const CellScreen& screen) = 0;
+  // Whether the screen is due to be shown again: the last showing is old
+  // enough (about 60 per second) or the terminal changed size. Cheap enough
+  // to ask for every printed line; the caller then draws what is drawn only
+  // for a showing and calls present.
+  virtual bool present_due() = 0;
   // A key if one is waiting; never waits. Cheap enough for every printed
   // line: a terminal may look only now and then.
   virtual std::optional<int> poll_key() = 0;

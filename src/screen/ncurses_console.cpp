@@ -261,12 +261,9 @@ void NcursesConsole::present(const CellScreen& screen) {
   present_gate_.restart(Clock::now());
 }
 
-void NcursesConsole::present_if_due(const CellScreen& screen) {
-  if (redraw_pending_) {
-    present(screen);
-    return;
-  }
-  if (present_gate_.due() && !closed_) draw(screen);
+bool NcursesConsole::present_due() {
+  if (closed_) return false;
+  return redraw_pending_ || present_gate_.due();
 }
 
 void NcursesConsole::draw(const CellScreen& screen) {

@@ -51,9 +51,9 @@ class NcursesConsole final : public Console {
   NcursesConsole& operator=(const NcursesConsole&) = delete;
 
   void present(const CellScreen& screen) override;
-  void present_if_due(const CellScreen& screen) override;
+  bool present_due() override;
   // Reads the terminal at most every few milliseconds; a resize seen here
-  // is redrawn by the next present_if_due.
+  // makes the next present_due say yes.
   std::optional<int> poll_key() override;
   std::optional<int> poll_key_now() override;
   // Wakes up ten times a second to act on a termination signal (throws

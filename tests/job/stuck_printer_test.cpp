@@ -8,6 +8,7 @@
 #include "run/port_wait_stop.h"
 #include "support/fake_console.h"
 #include "support/program_harness.h"
+#include "support/screen_text.h"
 
 namespace tolvern::testing {
 namespace {
@@ -70,6 +71,17 @@ struct StuckJob : ::testing::Test {
   const std::string taken = kDefaultJobStart + "line 0\r\nline 1\r\nline";
   ProgramHarness h;
 };
+
+// The line count is drawn only when the screen is shown: the screen shown
+// before the port's first look at the printer has the line it is stuck on.
+TEST_F(StuckJob, TheScreenShownWhileWaitingHasTheLineItIsStuckOn) {
+  EXPECT_EQ(h.run({"in.txt", "out.pcl"}), 1);  // a device timeout in the end
+  ASSERT_TRUE(h.console.presents_at_first_look.has_value());
+  const std::size_t shown = *h.console.presents_at_first_look;
+  ASSERT_GT(shown, 0u);
+  const std::string row = row_text(h.console.presented_screens[shown - 1], 4);
+  EXPECT_NE(row.find("PRINTING LINE # 3 "), std::string::npos) << row;
+}
 
 TEST_F(StuckJob, EscEndsTheJobAndThePageSoFarIsEjected) {
   h.ports.log->comes_back_after_cancel = true;

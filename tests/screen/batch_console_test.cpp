@@ -25,7 +25,7 @@ TEST(BatchConsole, ReadsNoKeysAndNeverWaits) {
   EXPECT_EQ(console.poll_key(), std::nullopt);
   EXPECT_THROW(console.wait_key(screen), std::logic_error);
   console.present(screen);
-  console.present_if_due(screen);
+  EXPECT_FALSE(console.present_due());
   console.sound(Sound::Beep);
   console.sleep(std::chrono::hours(1), screen);  // returns at once, or the test never ends
   EXPECT_TRUE(errors.str().empty());

@@ -32,12 +32,14 @@ class FakeConsole : public Console {
   int presents = 0;
   std::optional<CellScreen> last_waited_screen;
   std::vector<CellScreen> presented_screens;
+  // How many screens had been presented when poll_key_now was first called.
+  std::optional<std::size_t> presents_at_first_look;
 
   void present(const CellScreen& screen) override {
     ++presents;
     presented_screens.push_back(screen);
   }
-  void present_if_due(const CellScreen&) override {}
+  bool present_due() override { return false; }
   std::optional<int> poll_key() override {
     if (keys_while_printing.empty()) return std::nullopt;
     const int k = keys_while_printing.front();
@@ -45,6 +47,7 @@ class FakeConsole : public Console {
     return k;
   }
   std::optional<int> poll_key_now() override {
+    if (!presents_at_first_look) presents_at_first_look = presented_screens.size();
     if (keys_while_stuck.empty()) return std::nullopt;
     const int k = keys_while_stuck.front();
     keys_while_stuck.pop_front();

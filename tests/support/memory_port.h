@@ -19,17 +19,18 @@ struct PrinterLog {
   int opens = 0;
   int finishes = 0;
   int cancels = 0;
-  std::vector<std::string> names;  // port names opened
-  std::vector<bool> output_files;  // for each, whether it was named with --output
+  std::vector<std::string> names;       // port names opened
+  std::vector<bool> output_files;       // for each, whether it was named with --output
   std::vector<std::size_t> flushed_at;  // the byte count at each flush
   // Fail the write that would take the total past this many bytes.
   std::optional<std::size_t> fail_after;
   int failure_number = 27;
   std::optional<int> fail_finish;  // error number for finish()
   std::string failure_detail;      // what the system would have said; none by default
-  // A printer that stops taking bytes once it has this many: the write waits,
-  // asking the port's cancel_requested at each look, and fails as a device
-  // timeout after kStuckLooks looks that did not end the wait.
+  // A printer that stops taking bytes once it has this many: the write waits
+  // (calling the port's before_block first, as a real port does before it
+  // blocks), asking the port's cancel_requested at each look, and fails as a
+  // device timeout after kStuckLooks looks that did not end the wait.
   std::optional<std::size_t> stuck_at;
   // Whether the printer takes bytes again once a wait has been cancelled.
   bool comes_back_after_cancel = false;
@@ -40,8 +41,11 @@ inline constexpr int kStuckLooks = 1000;
 
 class MemoryPort : public Port {
  public:
-  explicit MemoryPort(std::shared_ptr<PrinterLog> log, std::function<bool()> cancel_requested = {})
-      : log_(std::move(log)), cancel_requested_(std::move(cancel_requested)) {}
+  explicit MemoryPort(std::shared_ptr<PrinterLog> log, std::function<bool()> cancel_requested = {},
+                      std::function<void()> before_block = {})
+      : log_(std::move(log)),
+        cancel_requested_(std::move(cancel_requested)),
+        before_block_(std::move(before_block)) {}
   void write(std::string_view bytes) override {
     if (log_->fail_after && log_->bytes.size() + bytes.size() > *log_->fail_after) {
       throw SystemFailure{log_->failure_number, 0, log_->failure_detail};
@@ -61,6 +65,7 @@ class MemoryPort : public Port {
 
  private:
   void wait_while_stuck() {
+    if (before_block_) before_block_();
     for (int look = 0; look < kStuckLooks; ++look) {
       ++log_->stuck_looks;
       if (cancel_requested_ && cancel_requested_()) {
@@ -73,6 +78,7 @@ class MemoryPort : public Port {
 
   std::shared_ptr<PrinterLog> log_;
   std::function<bool()> cancel_requested_;
+  std::function<void()> before_block_;
 };
 
 class MemoryPortOpener : public PortOpener {
@@ -89,7 +95,7 @@ class MemoryPortOpener : public PortOpener {
     ++log->opens;
     log->names.push_back(request.name);
     log->output_files.push_back(request.output_file);
-    return std::make_unique<MemoryPort>(log, request.cancel_requested);
+    return std::make_unique<MemoryPort>(log, request.cancel_requested, request.before_block);
   }
 };
 
