@@ -19,7 +19,7 @@ class JobConsole final : public Console {
   explicit JobConsole(pappl_job_t* job) : job_(job) {}
 
   void present(const CellScreen&) override {}
-  void present_if_due(const CellScreen&) override {}
+  bool present_due() override { return false; }
   std::optional<int> poll_key() override;
   int wait_key(const CellScreen&) override { return key::kEsc; }
   void sound(Sound) override {}
