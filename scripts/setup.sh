@@ -15,6 +15,9 @@ packages=(
   cups
   # tolvern-printer-app: PAPPL; its tests drive the web page in a browser
   libpappl-dev chromium
+  # a print server that renders text for an IPP Everywhere queue; python3
+  # reads the pages the PCL interpreter draws
+  cups-filters ghostscript fonts-dejavu-core python3
   clang libclang-rt-dev
   man-db groff-base dpkg-dev
 )
