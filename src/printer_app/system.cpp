@@ -92,6 +92,17 @@ void add_device_schemes() {
   if (_papplDeviceAddUSBScheme != nullptr) _papplDeviceAddUSBScheme();
 }
 
+// The web page's words for the vendor attributes and their values.
+constexpr const char* kStrings =
+    "\"lpi\" = \"Lines per inch\";\n"
+    "\"encoding\" = \"Text encoding\";\n"
+    "\"encoding.auto\" = \"UTF-8 where valid, else as it is\";\n"
+    "\"encoding.utf-8\" = \"UTF-8\";\n"
+    "\"encoding.raw\" = \"Byte for byte\";\n"
+    "\"symbol-sets\" = \"Symbol sets\";\n"
+    "\"media-source.current\" = \"Current\";\n"
+    "\"media-source.upper\" = \"Upper tray\";\n";
+
 bool save_state(pappl_system_t* system, void* file) {
   return papplSystemSaveState(system, static_cast<const char*>(file));
 }
@@ -132,6 +143,7 @@ pappl_system_t* make_system(int num_options, cups_option_t* options, void* data)
     return nullptr;
   }
   papplSystemSetAdminGroup(system, admin_group(num_options, options).c_str());
+  papplSystemAddStringsData(system, "/en.strings", "en", kStrings);
   papplSystemSetFooterHTML(system, "Tolvern: plain text in the printer's own fonts.");
   add_device_schemes();
   papplSystemSetPrinterDrivers(system, static_cast<int>(app.drivers.size()), app.drivers.data(),
