@@ -18,8 +18,7 @@
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
-#include "core/config_records.h"
-#include "core/configuration_files.h"
+#include "core/run_defaults.h"
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
@@ -62,22 +61,43 @@ std::optional<std::string> read_copies(const std::string& copies,
   return std::nullopt;
 }
 
+std::string ppd_path() {
+  const char* ppd = std::getenv("PPD");
+  return ppd != nullptr ? ppd : "";
+}
+
 // The command line tolvern would be given for this job, or the error line.
 std::optional<std::string> job_command_line(const FilterArguments& arguments, CommandLine& line) {
-  const char* ppd = std::getenv("PPD");
   std::string words;
   try {
-    words = job_option_words(arguments, ppd != nullptr ? ppd : "");
+    words = job_option_words(arguments, ppd_path());
   } catch (const PpdError& error) {
     return error.message;
   }
   std::cerr << "DEBUG: tolvern-cups: job options as lp words: " << words << "\n";
   if (auto error = read_lp_options(words, line.settings)) return error;
   if (auto error = read_copies(arguments.copies, line.settings)) return error;
-  line.batch = true;
-  line.quiet = true;
   line.file_to_print = arguments.file.value_or("-");
   line.printer_port = "-";
+  return std::nullopt;
+}
+
+// The queue's defaults as settings, to lie under the configuration files;
+// the error line when the PPD holds a choice no setting takes.
+std::optional<std::string> read_queue_defaults(Configuration& under) {
+  std::string words;
+  try {
+    words = queue_default_words(ppd_path());
+  } catch (const PpdError& error) {
+    return error.message;
+  }
+  std::cerr << "DEBUG: tolvern-cups: queue defaults as lp words: " << words << "\n";
+  std::vector<SettingWord> settings;
+  if (auto error = read_lp_options(words, settings)) return "the queue's defaults: " + *error;
+  // Checked as they were read.
+  for (const SettingWord& word : settings) {
+    find_job_setting(word.name)->apply(under.settings, word.value);
+  }
   return std::nullopt;
 }
 
@@ -102,15 +122,18 @@ int run_filter(int argc, char** argv) {
     return exit_status::kRunError;
   }
   // The font path and the other defaults come from the configuration files,
-  // as for tolvern; the job's options are laid over them.
-  Environment environment = process_environment();
-  Configuration configuration;
-  if (auto error = read_config_files(config_paths(environment), configuration)) {
+  // as for tolvern, over the queue's defaults; the job's options are laid
+  // over them.
+  Configuration queue_defaults;
+  if (auto error = read_queue_defaults(queue_defaults)) {
     std::cerr << "ERROR: " << *error << "\n";
     return exit_status::kRunError;
   }
-  const RunDefaults defaults(read_config_records(), std::move(configuration),
-                             std::move(environment));
+  const LoadedDefaults loaded = load_run_defaults(std::move(queue_defaults));
+  if (!loaded.defaults) {
+    std::cerr << "ERROR: " << loaded.error << "\n";
+    return exit_status::kRunError;
+  }
   std::cerr << "INFO: Printing " << arguments->title << " with Tolvern\n";
 
   install_termination_handlers();
@@ -118,12 +141,9 @@ int run_filter(int argc, char** argv) {
   WindowKit windows;
   SystemPortOpener ports;
   SystemFileSystem files;
-  RunMode mode;
-  mode.batch = true;
-  mode.quiet = true;
   try {
-    const int status =
-        run_tolvern(line, read_config_records(), Services{windows, console, ports, files}, mode);
+    const int status = run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
+                                   RunMode{.batch = true, .quiet = true});
     if (status > 128) std::cerr << "INFO: Job cancelled\n";
     return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
   } catch (const Interrupted&) {

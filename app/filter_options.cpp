@@ -54,12 +54,20 @@ std::string orientation_word(int count, cups_option_t* options) {
   return "orientation-requested=" + std::string(value);
 }
 
-// One-sided printing is what a printer does unasked, so the duplex command
-// goes out only when the job or the queue's default asks for something.
-bool wanted(std::string_view name, std::string_view choice, int count, cups_option_t* options) {
-  if (name != "Duplex" || choice != "None") return true;
-  return cupsGetOption("sides", count, options) != nullptr ||
-         cupsGetOption("Duplex", count, options) != nullptr;
+// The marked choices of the options that map onto Tolvern's settings; an
+// option nothing marked gives no word.
+std::string marked_words(ppd_file_t* ppd, bool with_one_side) {
+  std::string words;
+  for (const char* name : kPpdOptions) {
+    const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, name);
+    if (choice == nullptr) continue;
+    if (!with_one_side && std::string_view(name) == "Duplex" &&
+        std::string_view(choice->choice) == "None") {
+      continue;
+    }
+    add_word(words, std::string(name) + "=" + choice->choice);
+  }
+  return words;
 }
 
 // The queue's PPD, opened only when it is a regular file: libcups would
@@ -83,7 +91,7 @@ std::unique_ptr<ppd_file_t, PpdCloser> open_ppd(const std::string& path) {
 
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
   if (words.size() != 5 && words.size() != 6) return std::nullopt;
-  FilterArguments arguments{words[0], words[1], words[2], words[3], words[4], std::nullopt};
+  FilterArguments arguments{words[2], words[3], words[4], std::nullopt};
   if (words.size() == 6) arguments.file = words[5];
   return arguments;
 }
@@ -94,15 +102,10 @@ std::string job_option_words(const FilterArguments& arguments, const std::string
   const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
 
   std::string words;
-  const std::unique_ptr<ppd_file_t, PpdCloser> ppd = open_ppd(ppd_path);
-  if (ppd) {
-    ppdMarkDefaults(ppd.get());
+  if (const auto ppd = open_ppd(ppd_path)) {
+    // Nothing else is marked: the choices found are the job's own.
     cupsMarkOptions(ppd.get(), count, options.get());
-    for (const char* name : kPpdOptions) {
-      const ppd_choice_t* choice = ppdFindMarkedChoice(ppd.get(), name);
-      if (choice == nullptr || !wanted(name, choice->choice, count, options.get())) continue;
-      add_word(words, std::string(name) + "=" + choice->choice);
-    }
+    words = marked_words(ppd.get(), true);
   } else {
     // Without a PPD the job's own spellings are all there is.
     for (const char* name : {"media", "PageSize", "InputSlot", "sides", "Duplex", "lpi"}) {
@@ -116,6 +119,13 @@ std::string job_option_words(const FilterArguments& arguments, const std::string
     add_word(words, orientation);
   }
   return words;
+}
+
+std::string queue_default_words(const std::string& ppd_path) {
+  const auto ppd = open_ppd(ppd_path);
+  if (!ppd) return {};
+  ppdMarkDefaults(ppd.get());
+  return marked_words(ppd.get(), false);
 }
 
 }  // namespace tolvern

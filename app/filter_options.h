@@ -7,9 +7,8 @@
 namespace tolvern {
 
 // The arguments CUPS gives a filter: job-id user title copies options [file].
+// The job id and the user are not used: the scheduler logs them itself.
 struct FilterArguments {
-  std::string job_id;
-  std::string user;
   std::string title;
   std::string copies;
   std::string options;              // the job's options, "name=value name2=value2 ..."
@@ -25,11 +24,18 @@ struct PpdError {
   std::string message;
 };
 
-// The job's settings as lp option words ("PageSize=A4 InputSlot=Manual
-// Duplex=None lpi=8 landscape"): the queue's PPD (`ppd_path`, may be empty)
-// gives the defaults, the job's own options are marked over them, so an IPP
+// The settings a job asks for itself, as lp option words ("PageSize=A4
+// InputSlot=Manual Duplex=None lpi=8 landscape"). With the queue's PPD
+// (`ppd_path`, may be empty) the job's options are marked on it, so an IPP
 // `media` or `sides` comes out as the PPD's PageSize or Duplex. Throws
 // PpdError.
 std::string job_option_words(const FilterArguments& arguments, const std::string& ppd_path);
+
+// The queue's defaults as lp option words: the PPD's default PageSize,
+// InputSlot, lpi and Duplex (this one only when it asks for two sides, as
+// one side is what a printer does unasked); nothing without a PPD. They
+// lie under the configuration files, which lie under the job's options.
+// Throws PpdError.
+std::string queue_default_words(const std::string& ppd_path);
 
 }  // namespace tolvern

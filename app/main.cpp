@@ -10,7 +10,7 @@
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
-#include "core/config_records.h"
+#include "core/run_defaults.h"
 #include "core/startup.h"
 #include "options.h"
 #include "platform/file_system_posix.h"
@@ -48,6 +48,19 @@ int run_in_batch(const CommandLine& line, const RunDefaults& defaults, RunMode m
   return run_on(console, windows, line, defaults, mode);
 }
 
+// Batch mode draws nothing and reads no key: asked for, or when there is no
+// terminal to draw on (standard output as the port, text from standard
+// input) and for --explain, which only writes lines; --preview pages in a
+// terminal when it has one. Batch mode is always quiet.
+RunMode run_mode(const CommandLine& line) {
+  const bool prints_to_standard_output =
+      is_standard_output(line.output.value_or(line.printer_port));
+  const bool batch = line.batch || line.explain || !isatty(STDIN_FILENO) ||
+                     !isatty(STDOUT_FILENO) || line.file_to_print == "-" ||
+                     prints_to_standard_output;
+  return RunMode{.batch = batch, .quiet = line.quiet || batch, .verbose = line.verbose};
+}
+
 constexpr std::string_view kProgram = "tolvern";
 
 int run_program(int argc, char** argv) {
@@ -56,28 +69,18 @@ int run_program(int argc, char** argv) {
   if (line.help) return show_text(std::cerr, kProgram, help_text());
   if (line.version) return show_text(std::cerr, kProgram, version_text());
 
-  RunMode mode;
-  // Standard output as the port leaves no terminal to draw on; --explain
-  // only writes lines; --preview pages in a terminal when it has one.
-  const bool prints_to_standard_output =
-      is_standard_output(line.output.value_or(line.printer_port));
-  mode.batch = line.batch || line.explain || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
-               line.file_to_print == "-" || prints_to_standard_output;
-  mode.quiet = line.quiet || mode.batch;
-  mode.verbose = line.verbose;
+  const RunMode mode = run_mode(line);
   if (mode.batch && line.file_to_print.empty()) {
     return usage_failure(std::cerr, kProgram, "batch mode needs a file to print");
   }
 
-  // Read before anything is drawn or opened: a bad file is a usage error.
-  Environment environment = process_environment();
-  Configuration configuration;
-  if (auto error = read_config_files(config_paths(environment), configuration)) {
-    std::cerr << "tolvern: " << *error << "\n";
+  // A bad configuration file is a usage error.
+  const LoadedDefaults loaded = load_run_defaults();
+  if (!loaded.defaults) {
+    std::cerr << "tolvern: " << loaded.error << "\n";
     return exit_status::kUsage;
   }
-  const RunDefaults defaults(read_config_records(), std::move(configuration),
-                             std::move(environment));
+  const RunDefaults& defaults = *loaded.defaults;
 
   install_termination_handlers();
   try {

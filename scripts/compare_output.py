@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Compare the bytes two builds of tolvern send for the same random texts.
 
-    scripts/compare_output.py OLD_DIR NEW_DIR [--files N] [--seed S]
+    scripts/compare_output.py OLD_DIR NEW_DIR [--files N] [--seed S] [--ppd PPD]
 
 OLD_DIR and NEW_DIR each hold a tolvern (and, when both have it, a
 tolvern-cups). Every text is printed by both builds in batch mode to a file,
 with the same random options and, for some texts, the same random
 configuration file; the printer's bytes, standard error and the exit status
-must be the same. Half the texts mix formatting codes, control bytes and
+must be the same (the filter's DEBUG: lines aside). The filter gets the jobs without a configuration file,
+with the queue's PPD when --ppd names one. Half the texts mix formatting codes, control bytes and
 stray high bytes; the other half are UTF-8 from several scripts, with a few
 broken sequences. Used to show that a change which should only move code
 leaves every stream as it was. Prints the first differences and exits 1 when
@@ -147,6 +148,9 @@ def filtered(folder: str, build: str, text: str, options: list, environment: dic
     status, out, errors = run(os.path.join(build, "tolvern-cups"),
                               ["1", "user", "title", "1", " ".join(words), text], environment,
                               folder)
+    # DEBUG: lines are the filter's notes for the scheduler's log.
+    errors = b"".join(line for line in errors.splitlines(keepends=True)
+                      if not line.startswith(b"DEBUG:"))
     return status, errors, out
 
 
@@ -156,6 +160,7 @@ def main() -> int:
     parser.add_argument("new")
     parser.add_argument("--files", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--ppd", help="the PPD the filter is given, as CUPS gives it")
     arguments = parser.parse_args()
     arguments.old = os.path.abspath(arguments.old)
     arguments.new = os.path.abspath(arguments.new)
@@ -170,6 +175,9 @@ def main() -> int:
         user_file = os.path.join(home, ".config", "tolvern", "tolvern.conf")
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                        "LANG": "C.UTF-8", "TOLVERN_SYSTEM_CONFIG": os.path.join(folder, "none")}
+        filter_environment = dict(environment)
+        if arguments.ppd:
+            filter_environment["PPD"] = os.path.abspath(arguments.ppd)
         for number in range(arguments.files):
             text_path = os.path.join(folder, f"text-{number}.txt")
             with open(text_path, "wb") as stream:
@@ -182,7 +190,7 @@ def main() -> int:
                                                      environment))]
             if with_filter and not configuration:
                 jobs.append(("filter", lambda build: filtered(folder, build, text_path, options,
-                                                               environment)))
+                                                               filter_environment)))
             for kind, job in jobs:
                 old, new = job(arguments.old), job(arguments.new)
                 if old is None:

@@ -3,8 +3,7 @@
 #include <iostream>
 
 #include "core/command_line.h"
-#include "core/config_records.h"
-#include "core/configuration_files.h"
+#include "core/run_defaults.h"
 #include "platform/file_system.h"
 #include "platform/port.h"
 #include "run/run.h"
@@ -21,23 +20,6 @@ struct Services {
   FileSystem& files;
   // Where --preview without a terminal and --explain write.
   std::ostream* output = &std::cout;
-};
-
-// What a run starts from besides its command line, later ones winning: the
-// records in the binary, the configuration files as read, and the port
-// variables of the environment.
-struct RunDefaults {
-  ConfigRecords records;
-  Configuration configuration;
-  Environment environment;
-
-  // The records alone, as with no configuration file and no variable set.
-  RunDefaults(ConfigRecords built_in)  // NOLINT(google-explicit-constructor)
-      : records(std::move(built_in)) {}
-  RunDefaults(ConfigRecords built_in, Configuration files, Environment variables)
-      : records(std::move(built_in)),
-        configuration(std::move(files)),
-        environment(std::move(variables)) {}
 };
 
 // Start-up and the whole run: the defaults, the command line's settings over

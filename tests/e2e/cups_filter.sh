@@ -5,7 +5,9 @@
 # printer started here. A client's `lp -o landscape -o media=A4 -n 2` leaves
 # on the printer the very stream that `tolvern --landscape --paper a4 -n 2`
 # writes, codes and soft fonts included, from lp -h and from a client whose
-# CUPS_SERVER names the server alike.
+# CUPS_SERVER names the server alike. With a configuration file, a job that
+# asks for nothing gets the file's paper, lines per inch and font path over
+# the queue's defaults, and a job's own options win over the file.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/peers.bash"
 : "${TOLVERN_CUPS:?set TOLVERN_CUPS to the CUPS filter under test}"
@@ -47,15 +49,22 @@ chmod -R a+rX "$WORK"
 "$TOLVERN" --batch --landscape --paper a4 -n 2 letter.txt want.pcl 2>err.txt ||
   fail "tolvern does not print the letter: $(cat err.txt)"
 
+# The scheduler gives its filters this file in place of /etc/tolvern.conf;
+# it is written only for the jobs that test it.
+config=$WORK/tolvern.conf
+
 start_dbus
 start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
-CUPS_SERVER_BIN=$server_bin CUPS_DATA_DIR=$data_dir start_cupsd
+CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$server_bin \
+  CUPS_DATA_DIR=$data_dir start_cupsd
 server=127.0.0.1:$CUPS_PORT
 
 lpinfo -h "$server" -m >models.txt 2>&1 || fail "lpinfo -m: $(cat models.txt)"
 grep -q 'tolvern.ppd Generic PCL 5 printer, text through Tolvern' models.txt ||
   fail "lpinfo -m does not list the PPD: $(cat models.txt)"
-lpadmin -h "$server" -p office -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" -m tolvern.ppd \
+# snmp=false: the ipp backend would first ask the printer's SNMP agent,
+# which is not there, and wait four seconds a job for it.
+lpadmin -h "$server" -p office -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print?snmp=false" -m tolvern.ppd \
   2>lpadmin.err || fail "lpadmin: $(cat lpadmin.err)"
 
 # check_document N: the Nth document the printer kept is Tolvern's stream.
@@ -78,4 +87,40 @@ check_document 1
 CUPS_SERVER=$server lp -d office -o landscape -o media=A4 -n 2 letter.txt >lp.out 2>&1 ||
   fail "lp with CUPS_SERVER: $(cat lp.out)"
 check_document 2
+
+# A note whose soft font is named without a PATH= line: only the font path
+# of the configuration file finds it.
+printf 'paper = a4\nlpi = 8\nfont-path = %s/fonts\n' "$WORK" >"$config"
+chmod 644 "$config"
+{
+  printf '\\LOAD\\\r\nsmall.sfp\r\n\\END\\\r\n'
+  awk 'BEGIN { for (i = 1; i <= 120; i++) printf "line %03d of the note\r\n", i }'
+} >note.txt
+chmod 644 note.txt
+
+# Each row: the job's options for lp | tolvern's options that ask for the
+# same settings outright. The printer must keep the stream tolvern writes
+# with those options under the same file: the file's values where the job
+# says nothing (over the queue's Letter at 6 lines per inch), the job's own
+# where it does.
+job=3
+while IFS='|' read -r lp_options same_options; do
+  # shellcheck disable=SC2086  # each list is words
+  TOLVERN_SYSTEM_CONFIG=$config "$TOLVERN" --batch $same_options note.txt "want-$job.pcl" \
+    2>err.txt || fail "tolvern $same_options: $(cat err.txt)"
+  grep -aq "$(printf '\033)s64W')" "want-$job.pcl" || fail "tolvern $same_options: no soft font"
+  # shellcheck disable=SC2086
+  lp -h "$server" -d office $lp_options note.txt >lp.out 2>&1 || fail "lp $lp_options: $(cat lp.out)"
+  document=$(wait_for_document "$WORK/device" "$(stat -c %s "want-$job.pcl")" "$job-*")
+  cmp "want-$job.pcl" "$document" || {
+    grep -E 'tolvern|ERROR' "$WORK/cups/log/error_log" | tail -5 >&2 || true
+    fail "lp $lp_options: the printer kept other bytes than tolvern $same_options writes"
+  }
+  job=$((job + 1))
+done <<'END'
+|--paper a4 --lpi 8
+-o lpi=6|--paper a4 --lpi 6
+-o media=Letter -o lpi=6|--paper letter --lpi 6
+-o PageSize=Legal -o landscape|--paper legal --lpi 8 --landscape
+END
 echo PASS

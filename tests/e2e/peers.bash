@@ -123,7 +123,8 @@ start_ippeveprinter() {
 # $CUPSD_PID) with its own directories under $WORK/cups: no browsing, no web
 # interface, and anyone on the loopback address may print and set up queues.
 # CUPS_SERVER_BIN and CUPS_DATA_DIR name other program and data folders than
-# the system's; CUPSD_SET_ENV holds cupsd.conf SetEnv lines for its filters.
+# the system's; CUPSD_SET_ENV holds SetEnv lines for its filters (they go in
+# cups-files.conf: the scheduler ignores them in cupsd.conf).
 start_cupsd() {
   require_programs cupsd lpadmin lpstat
   local root=$WORK/cups attempt deadline server_bin data_dir
@@ -144,6 +145,7 @@ AccessLog $root/log/access_log
 ErrorLog $root/log/error_log
 PageLog $root/log/page_log
 SystemGroup root
+${CUPSD_SET_ENV:-}
 END
   for attempt in 1 2 3 4 5; do
     CUPS_PORT=$(free_port)
@@ -154,7 +156,6 @@ Browsing No
 BrowseLocalProtocols none
 DefaultAuthType None
 WebInterface No
-${CUPSD_SET_ENV:-}
 <Location />
   Order allow,deny
   Allow 127.0.0.1

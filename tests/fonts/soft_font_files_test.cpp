@@ -44,7 +44,7 @@ TEST(SoftFontFiles, RealFilesAndThePortThemselves) {
   SystemPortOpener ports;
   SystemFileSystem files;
   const std::vector<std::string> words = {dir / "in.txt", dir / "out.pcl"};
-  const int status = run_tolvern(parse_command_line(words), read_config_records(),
+  const int status = run_tolvern(parse_command_line(words), RunDefaults(read_config_records()),
                                  Services{windows, console, ports, files}, RunMode{.batch = true});
 
   EXPECT_EQ(status, 0);
