@@ -38,9 +38,9 @@ std::string help_text() {
 The CUPS filter of a Tolvern queue: turns a text job (text/plain) into the PCL
 stream that tolvern would send, on standard output. FILE, or standard input
 without it, is the text; OPTIONS are the job's options as CUPS gives them
-("media=A4 landscape"), over the queue's PPD (the PPD variable) and the
-configuration files of tolvern. Messages go to standard error as the
-scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:).
+("media=A4 landscape"), over the configuration files of tolvern, which lie
+over the defaults of the queue's PPD (the PPD variable). Messages go to
+standard error as the scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:).
 
   --help       show this help
   --version    show the version

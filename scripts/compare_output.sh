@@ -5,8 +5,13 @@
 # characters, raw bytes and escapes, soft-font blocks naming fonts that exist
 # and fonts that do not, long lines and all three line ends, under the
 # encodings and several symbol-set lists. Also the preview's text and the
-# explainer's lines of each stream. For checking that a change leaves the
-# output as it was.
+# explainer's lines of each stream. Some texts are printed with a
+# configuration file (paper, lines per inch, copies, encoding, symbol sets)
+# in place of /etc/tolvern.conf; no other configuration is read. When both
+# builds have a tolvern-cups beside tolvern, the texts printed without a
+# configuration file also go through both filters (with the PPD that the
+# PPD variable names, as the scheduler gives it), their DEBUG: lines aside.
+# For checking that a change leaves the output as it was.
 #   scripts/compare_output.sh OLD_TOLVERN NEW_TOLVERN [COUNT] [SEED]
 set -euo pipefail
 old=$(realpath "$1")
@@ -16,6 +21,9 @@ seed=${4:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+export HOME=$work XDG_CONFIG_HOME=$work/.config TOLVERN_SYSTEM_CONFIG=$work/none.conf
+old_filter=$(dirname "$old")/tolvern-cups
+new_filter=$(dirname "$new")/tolvern-cups
 
 python3 - "$count" "$seed" <<'PY'
 import os, random, sys
@@ -95,11 +103,42 @@ with open("cases", "w") as list_file:
                               ["--symbol-sets", "Roman-8,PC-8"], ["--symbol-sets", "ISO-Latin-1"],
                               ["--symbol-sets", "Windows-Cyrillic,Windows-Greek"],
                               ["--landscape", "--paper", "a4"]])
-        list_file.write(f"in{i}.txt {' '.join(options)}\n")
+        config = "none.conf"
+        if rng.random() < 0.3:
+            config = f"conf{i}.conf"
+            with open(config, "w") as f:
+                for key, values in [("paper", ["a4", "legal", "letter"]), ("lpi", ["6", "8"]),
+                                    ("orientation", ["portrait", "landscape"]),
+                                    ("copies", ["1", "3"]), ("encoding", ["auto", "utf-8", "raw"]),
+                                    ("symbol-sets", ["PC-8", "Roman-8, Windows Latin 1", "19U"]),
+                                    ("font-path", ["fonts/"])]:
+                    if rng.random() < 0.4: f.write(f"{key} = {rng.choice(values)}\n")
+        list_file.write(f"in{i}.txt {config} {' '.join(options)}\n")
 PY
 
 differ=0
-while read -r file options; do
+# The filter's job options for tolvern's: the lp words of the ones it takes.
+lp_words() {
+  local words=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --landscape) words+=(landscape) ;;
+      --paper) words+=("media=$2"); shift ;;
+      --*) shift ;;
+    esac
+    shift
+  done
+  echo "${words[*]}"
+}
+
+filtered() {
+  "$1" 1 user title 1 "$2" "$3" >"$4.pcl" 2>"$4.all" </dev/null && status=0 || status=$?
+  grep -v '^DEBUG:' "$4.all" >"$4.err" || true
+  echo "$status" >>"$4.err"
+}
+
+while read -r file config options; do
+  export TOLVERN_SYSTEM_CONFIG=$work/$config
   # shellcheck disable=SC2086
   "$old" --batch $options "$file" old.pcl >old.err 2>&1 </dev/null && old_status=0 || old_status=$?
   # shellcheck disable=SC2086
@@ -118,6 +157,16 @@ while read -r file options; do
   "$new" --explain old.pcl >new.txt 2>&1 </dev/null || true
   cmp -s old.txt new.txt || { echo "EXPLAINER DIFFERS: $file $options"; differ=$((differ + 1)); }
   rm -f old.pcl new.pcl
+  if [ "$config" = none.conf ] && [ -x "$old_filter" ] && [ -x "$new_filter" ]; then
+    # shellcheck disable=SC2086
+    words=$(lp_words $options)
+    filtered "$old_filter" "$words" "$file" old
+    filtered "$new_filter" "$words" "$file" new
+    if ! cmp -s old.pcl new.pcl || ! cmp -s old.err new.err; then
+      echo "FILTER DIFFERS: $file '$words'"
+      differ=$((differ + 1))
+    fi
+  fi
 done <cases
 echo "$count texts, $differ differ"
 [ "$differ" -eq 0 ]
