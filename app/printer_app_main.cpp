@@ -4,9 +4,9 @@
 // the web page and the state file.
 #include <clocale>
 #include <iostream>
+#include <utility>
 
-#include "core/config_records.h"
-#include "core/configuration_files.h"
+#include "core/run_defaults.h"
 #include "printer_app/application.h"
 #include "printer_app/driver.h"
 #include "printer_app/system.h"
@@ -17,18 +17,16 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // The configuration files give the printers' first defaults and the font
   // path, as they do for tolvern.
-  Environment environment = process_environment();
-  Configuration configuration;
-  if (auto error = read_config_files(config_paths(environment), configuration)) {
-    std::cerr << "tolvern-printer-app: " << *error << "\n";
+  LoadedDefaults loaded = load_run_defaults();
+  if (!loaded.defaults) {
+    std::cerr << "tolvern-printer-app: " << loaded.error << "\n";
     return 1;
   }
-  Application app{
-      RunDefaults(read_config_records(), std::move(configuration), std::move(environment)),
-      {},
-      {},
-      {},
-      {{{kDriverName, kDriverDescription, "MFG:Generic;CMD:PCL;", nullptr}}}};
+  Application app{std::move(*loaded.defaults),
+                  {},
+                  {},
+                  {},
+                  {{{kDriverName, kDriverDescription, "MFG:Generic;CMD:PCL;", nullptr}}}};
   return papplMainloop(argc, argv, TOLVERN_VERSION, nullptr, static_cast<int>(app.drivers.size()),
                        app.drivers.data(), nullptr, tolvern_driver, nullptr, nullptr, make_system,
                        nullptr, &app);
