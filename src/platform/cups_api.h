@@ -8,34 +8,41 @@ namespace tolvern {
 // port is opened. Linking libcups would load it, and the thirty libraries it
 // needs, into every run: several megabytes for the jobs (most of them) that
 // never use a print queue.
-#define TOLVERN_CUPS_FUNCTIONS(X)                                                          \
-  X(cupsCancelDestJob)                                                                     \
-  X(cupsCheckDestSupported)                                                                \
-  X(cupsConnectDest)                                                                       \
-  X(cupsCopyDestInfo)                                                                      \
-  X(cupsCreateDestJob)                                                                     \
-  X(cupsEncryption)                                                                        \
-  X(cupsFindDestSupported)                                                                 \
-  X(cupsFinishDestDocument)                                                                \
-  X(cupsFreeDestInfo)                                                                      \
-  X(cupsFreeDests)                                                                         \
-  X(cupsGetDestWithURI)                                                                    \
-  X(cupsGetNamedDest)                                                                      \
-  X(cupsLastError)                                                                         \
-  X(cupsLastErrorString)                                                                   \
-  X(cupsServer)                                                                            \
-  X(cupsStartDestDocument)                                                                 \
-  X(cupsWriteRequestData)                                                                  \
-  X(httpClose)                                                                             \
-  X(httpConnect2)                                                                          \
-  X(httpError)                                                                             \
-  X(httpFlushWrite)                                                                        \
-  X(httpGetFd)                                                                             \
-  X(httpSetTimeout)                                                                        \
-  X(ippErrorString)                                                                        \
-  X(ippGetCount)                                                                           \
-  X(ippGetString)                                                                          \
-  X(ippPort)
+#define TOLVERN_CUPS_FUNCTIONS(X) \
+  X(cupsAddOption)                \
+  X(cupsCancelDestJob)            \
+  X(cupsCheckDestSupported)       \
+  X(cupsConnectDest)              \
+  X(cupsCopyDestInfo)             \
+  X(cupsCreateDestJob)            \
+  X(cupsEncryption)               \
+  X(cupsFindDestSupported)        \
+  X(cupsFinishDestDocument)       \
+  X(cupsFreeDestInfo)             \
+  X(cupsFreeDests)                \
+  X(cupsGetDestWithURI)           \
+  X(cupsGetNamedDest)             \
+  X(cupsLastError)                \
+  X(cupsLastErrorString)          \
+  X(cupsServer)                   \
+  X(cupsSetEncryption)            \
+  X(cupsSetServer)                \
+  X(cupsSetUser)                  \
+  X(cupsStartDestDocument)        \
+  X(cupsUser)                     \
+  X(cupsWriteRequestData)         \
+  X(httpAssembleURIf)             \
+  X(httpClose)                    \
+  X(httpConnect2)                 \
+  X(httpError)                    \
+  X(httpFlushWrite)               \
+  X(httpGetFd)                    \
+  X(httpSetTimeout)               \
+  X(ippErrorString)               \
+  X(ippGetCount)                  \
+  X(ippGetString)                 \
+  X(ippPort)                      \
+  X(ippSetPort)
 
 struct CupsApi {
 #define TOLVERN_CUPS_MEMBER(name) decltype(&::name) name = nullptr;

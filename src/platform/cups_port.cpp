@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -91,12 +95,6 @@ class SigpipeHold {
   bool was_pending_ = false;
 };
 
-// libcups waits for the server in short slices and asks after each slice
-// without progress whether to go on: that is where the port's waits are
-// kept (the screen drawn before the first wait, a device timeout once the
-// progress timeout has passed, a signal seen at once, the run's request to
-// stop waiting). Nothing may be thrown
-// through libcups, so what stopped it is kept for the caller to throw.
 // How long to wait before a busy printer is asked again: 1, 1, 2, 3, 5, 8 ...
 // seconds, at most 30, as CUPS's own ipp backend backs off.
 class BusyBackoff {
@@ -120,14 +118,114 @@ bool printer_is_busy(ipp_status_t status) {
   return status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
+// What libcups said about the last call that failed. It keeps that for
+// each thread: it is read on the thread that made the call.
+struct CupsError {
+  ipp_status_t status = IPP_STATUS_OK;
+  std::string message;
+
+  static CupsError of_this_thread() {
+    const char* message = cups().cupsLastErrorString();
+    return {cups().cupsLastError(), message != nullptr ? message : ""};
+  }
+};
+
+// Where a call into libcups waits: the connection it waits on, or the
+// cancel flag of a connect that has none yet.
+struct Waiting {
+  http_t* http = nullptr;
+  int* cancel = nullptr;
+};
+
+// A thread that makes calls into libcups, one at a time, for the thread
+// that waits on them. libcups keeps its settings (the server, its port, the
+// encryption, the user) for each thread: this one starts with those of the
+// thread that made it.
+class CallThread {
+ public:
+  CallThread()
+      : server_(cups().cupsServer()),
+        port_(cups().ippPort()),
+        encryption_(cups().cupsEncryption()),
+        user_(cups().cupsUser()),
+        thread_([this] { serve(); }) {}
+  ~CallThread() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  CallThread(const CallThread&) = delete;
+  CallThread& operator=(const CallThread&) = delete;
+
+  // Hands `work` over; it must not throw.
+  void begin(std::function<void()> work) {
+    {
+      const std::lock_guard lock(mutex_);
+      work_ = std::move(work);
+      done_ = false;
+    }
+    changed_.notify_all();
+  }
+
+  // Whether the work handed over has been done, waiting `time` at most.
+  bool done_within(std::chrono::milliseconds time) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, time, [this] { return done_; });
+  }
+
+ private:
+  void serve() {
+    cups().cupsSetServer(server_.c_str());
+    cups().ippSetPort(port_);
+    cups().cupsSetEncryption(encryption_);
+    cups().cupsSetUser(user_.c_str());
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return quit_ || work_; });
+      if (quit_) return;
+      const std::function<void()> work = std::exchange(work_, nullptr);
+      lock.unlock();
+      work();
+      lock.lock();
+      done_ = true;
+      changed_.notify_all();
+    }
+  }
+
+  const std::string server_;
+  const int port_;
+  const http_encryption_t encryption_;
+  const std::string user_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> work_;
+  bool done_ = true;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+// The waits of a job on its server or printer. libcups waits in loops of
+// its own, some of which ask nobody whether to go on (a connect, the second
+// it gives a server to say "100 Continue" before each request, started
+// again after every signal). So the calls into libcups are made on a thread
+// of their own while this thread keeps the port's one stall watch, as every
+// port does: the screen drawn before the first wait, the run's request to
+// stop (Esc) and a signal seen within a slice, a device timeout once the
+// progress timeout has passed without an answer. A call ends when it is
+// done or when the watch stops it: its connection's reading side is shut
+// (which wakes any poll on it at once and tells the server nothing: a
+// server may take a document whose connection ends as complete), a
+// connect's cancel flag is raised, and libcups's own slices are told not to
+// go on. Only this thread ever uses the run's console; the call thread uses
+// libcups alone. Each step of the job (the lookup, Create-Job, a write ...)
+// is watched afresh: a step that ends had its answer.
 class ServerWaits {
  public:
-  // A wait that ignores signals is one made because of one: the cancel of a
-  // job whose run a signal ends.
-  enum class Signals { End, Ignore };
-
-  explicit ServerWaits(WaitSettings settings, Signals signals = Signals::End)
-      : settings_(std::move(settings)), signals_(signals) {}
+  ServerWaits(WaitSettings settings, std::string name)
+      : settings_(std::move(settings)), name_(std::move(name)) {}
   ServerWaits(const ServerWaits&) = delete;
   ServerWaits& operator=(const ServerWaits&) = delete;
 
@@ -135,7 +233,47 @@ class ServerWaits {
     cups().httpSetTimeout(http, kWaitSliceSeconds, &ServerWaits::on_slice, this);
   }
 
-  void progress() { stalled_ = false; }
+  // Makes `call` (libcups calls that may wait, named `what` as a timeout
+  // names them: "find") on the call thread and returns what it returns;
+  // throws Interrupted, WaitCancelled or the device timeout when the watch
+  // stopped it. What libcups said of a failure is in last_error() after.
+  template <class Call>
+  auto call(std::string_view what, Waiting waiting, Call&& call) -> decltype(call()) {
+    using Result = decltype(call());
+    what_ = what;
+    StallWatch watch(settings_, what_, name_, "no answer");
+    stop_ = false;
+    std::optional<Result> result;
+    std::exception_ptr thrown;
+    calls_.begin([&]() noexcept {
+      try {
+        const SigpipeHold hold;
+        result.emplace(call());
+        last_error_ = CupsError::of_this_thread();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    });
+    std::exception_ptr stopped;
+    while (!calls_.done_within(kPauseSlice)) {
+      if (stopped) continue;
+      try {
+        watch.wait_budget();
+      } catch (...) {
+        stopped = std::current_exception();
+        stop(waiting);
+      }
+    }
+    if (stopped) std::rethrow_exception(stopped);
+    if (thrown) std::rethrow_exception(thrown);
+    return std::move(*result);
+  }
+
+  const CupsError& last_error() const { return last_error_; }
+  // A failure found on this thread, not in a call.
+  void note_error_of_this_thread() { last_error_ = CupsError::of_this_thread(); }
+
+  const WaitSettings& settings() const { return settings_; }
 
   // Tells the run why the job waits; an empty text says the wait is over.
   void notice(std::string_view words) const {
@@ -147,62 +285,34 @@ class ServerWaits {
   void pause(std::chrono::milliseconds duration) const {
     const auto until = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < until) {
-      throw_if_terminated();
+      if (settings_.ends_on_signal) throw_if_terminated();
       throw_if_cancelled(settings_);
       std::this_thread::sleep_for(kPauseSlice);
     }
-    throw_if_terminated();
-  }
-
-  // After a libcups call failed: throws what made it stop, if it was stopped here.
-  void throw_if_stopped(std::string_view what, std::string_view name) {
-    const Stop stop = std::exchange(stop_, Stop::None);
-    if (stop == Stop::Signal) throw_if_terminated();
-    if (stop == Stop::Failed) std::rethrow_exception(std::exchange(failure_, nullptr));
-    if (stop == Stop::Timeout) {
-      std::string detail(what);
-      detail.append(" ").append(name).append(": no answer for ");
-      detail += std::to_string(settings_.progress_timeout.count()) + " ms";
-      throw SystemFailure{error_number::kDeviceTimeout, 0, std::move(detail)};
-    }
+    if (settings_.ends_on_signal) throw_if_terminated();
   }
 
  private:
-  enum class Stop { None, Signal, Timeout, Failed };
-
+  // libcups asks, on the call thread, whether to go on waiting.
   static int on_slice(http_t* /*http*/, void* self) {
-    return static_cast<ServerWaits*>(self)->go_on() ? 1 : 0;
+    return static_cast<ServerWaits*>(self)->stop_ ? 0 : 1;
   }
 
-  bool go_on() noexcept {
-    if (signals_ == Signals::End && pending_termination() != 0) return stopped(Stop::Signal);
-    try {
-      throw_if_cancelled(settings_);
-      const Clock::time_point now = settings_.now();
-      if (!stalled_) {
-        stalled_ = true;
-        since_ = now;
-        if (settings_.before_block) settings_.before_block();
-      }
-      if (now - since_ >= settings_.progress_timeout) return stopped(Stop::Timeout);
-    } catch (...) {
-      failure_ = std::current_exception();
-      return stopped(Stop::Failed);
+  void stop(Waiting waiting) {
+    stop_ = true;
+    // libcups reads the flag as a plain int between its polls.
+    if (waiting.cancel != nullptr) std::atomic_ref<int>(*waiting.cancel).store(1);
+    if (waiting.http != nullptr) {
+      if (const int fd = cups().httpGetFd(waiting.http); fd >= 0) ::shutdown(fd, SHUT_RD);
     }
-    return true;
-  }
-
-  bool stopped(Stop why) {
-    stop_ = why;
-    return false;
   }
 
   WaitSettings settings_;
-  Signals signals_;
-  bool stalled_ = false;
-  Clock::time_point since_{};
-  Stop stop_ = Stop::None;
-  std::exception_ptr failure_;
+  std::string name_;
+  std::string what_;
+  std::atomic<bool> stop_{false};
+  CupsError last_error_;
+  CallThread calls_;
 };
 
 // IPP names are UTF-8; the job's names are code page 437.
@@ -229,10 +339,6 @@ std::string job_title(std::string_view job_name) {
   return title;
 }
 
-const char* or_null(const std::string& text) {
-  return text.empty() ? nullptr : text.c_str();
-}
-
 std::string server_text() {
   std::string server = cups().cupsServer();
   if (server.starts_with("/")) return server;
@@ -242,10 +348,12 @@ std::string server_text() {
 // What a job goes to: a queue of the CUPS server, or an IPP printer itself.
 struct Target {
   bool device = false;
-  std::string name;      // for failure details: "cups:Office", the URI
-  std::string queue;     // a queue: its name, empty for the default
-  std::string instance;  // a queue: its instance, may be empty
-  std::string uri;       // a printer: its URI
+  std::string name;  // for failure details: "cups:Office", the URI
+  // A queue: its name, empty for the default. An instance ("NAME/INSTANCE")
+  // holds lp's saved options, which a raw job does not use: the job goes to
+  // the queue itself.
+  std::string queue;
+  std::string uri;  // a printer: its URI
 };
 
 Target queue_target(std::string_view queue) {
@@ -253,7 +361,6 @@ Target queue_target(std::string_view queue) {
   target.name = queue.empty() ? "cups: (the default destination)" : "cups:" + std::string(queue);
   const auto slash = queue.find('/');
   target.queue = std::string(queue.substr(0, slash));
-  if (slash != std::string_view::npos) target.instance = std::string(queue.substr(slash + 1));
   return target;
 }
 
@@ -270,19 +377,48 @@ Target printer_target(std::string_view uri) {
   return target;
 }
 
+// The URI under which the server knows a queue, as libcups itself asks for
+// one: the server maps "localhost" to its own name.
+std::string queue_uri(const std::string& queue) {
+  char uri[1024];
+  cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          cups().ippPort(), "/printers/%s", queue.c_str());
+  return uri;
+}
+
+// A queue of the server by its name and URI. The URI is its
+// printer-uri-supported, as the server's own answer would give it: a
+// destination with a device URI alone is one that libcups asks the server
+// to make a temporary queue for.
+Dest queue_dest(const std::string& queue) {
+  const std::string uri = queue_uri(queue);
+  Dest dest(cups().cupsGetDestWithURI(queue.c_str(), uri.c_str()));
+  if (dest) {
+    dest->num_options = cups().cupsAddOption("printer-uri-supported", uri.c_str(),
+                                             dest->num_options, &dest->options);
+  }
+  return dest;
+}
+
 // The print job's end of the port: the connection, the job and its document.
 class CupsJob final : public PortSink {
  public:
   CupsJob(Target target, const WaitSettings& waits)
-      : target_(std::move(target)), waits_(waits), tell_(waits.tell) {
-    const SigpipeHold hold;
+      : target_(std::move(target)), waits_(waits, target_.name), tell_(waits.tell) {
     if (target_.device) {
       connect_to_printer();
     } else {
       connect_to_server();
     }
-    info_.reset(cups().cupsCopyDestInfo(http_.get(), dest_.get()));
-    if (!info_) fail(CupsStage::Opening, "get the printer attributes of");
+    info_.reset(waits_.call("get the printer attributes of", {http_.get()},
+                            [&] { return cups().cupsCopyDestInfo(http_.get(), dest_.get()); }));
+    if (!info_) {
+      // A queue is named without asking the server first: this is where a
+      // name the server does not know shows.
+      const bool unknown =
+          !target_.device && waits_.last_error().status == IPP_STATUS_ERROR_NOT_FOUND;
+      fail(CupsStage::Opening, unknown ? "find" : "get the printer attributes of");
+    }
     check_format();
   }
 
@@ -293,13 +429,13 @@ class CupsJob final : public PortSink {
   CupsJob& operator=(const CupsJob&) = delete;
 
   void start_job(std::string_view job_name) {
-    const SigpipeHold hold;
     const std::string title = job_title(job_name);
     create_job(title);
     tell_job_id();
-    waits_.progress();
-    const http_status_t started = cups().cupsStartDestDocument(
-        http_.get(), dest_.get(), info_.get(), job_id_, title.c_str(), format(), 0, nullptr, 1);
+    const http_status_t started = waits_.call("start document", {http_.get()}, [&] {
+      return cups().cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), job_id_,
+                                          title.c_str(), format_.c_str(), 0, nullptr, 1);
+    });
     if (started != HTTP_STATUS_CONTINUE) fail(CupsStage::Opening, "start document");
     sending_ = true;
   }
@@ -308,11 +444,10 @@ class CupsJob final : public PortSink {
   const std::string& name() const override { return target_.name; }
 
   void finish() override {
-    const SigpipeHold hold;
-    waits_.progress();
     sending_ = false;
-    const ipp_status_t status =
-        cups().cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+    const ipp_status_t status = waits_.call("finish", {http_.get()}, [&] {
+      return cups().cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+    });
     if (!ipp_succeeded(status)) fail(CupsStage::Printing, "finish");
     job_id_ = 0;  // the server has the whole job: nothing to cancel
     release();
@@ -333,28 +468,52 @@ class CupsJob final : public PortSink {
   }
 
  private:
+  // libcups's lookup of a named queue asks the whole network (and the
+  // server again, over a connection of its own that no wait here watches)
+  // when the first answer does not come: so the queue is named by its URI,
+  // and the server's answer to the printer attributes tells whether it has
+  // it. The default destination is the server's answer to one request.
   void connect_to_server() {
-    http_.reset(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
-                                    cups().cupsEncryption(), 1, kConnectMilliseconds, nullptr));
+    int cancel = 0;
+    http_ = waits_.call("connect to CUPS server " + server_text() + " for", {nullptr, &cancel},
+                        [&] { return connect_to_server(kConnectMilliseconds, &cancel); });
     if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text() + " for");
     waits_.attach(http_.get());
-    dest_.reset(
-        cups().cupsGetNamedDest(http_.get(), or_null(target_.queue), or_null(target_.instance)));
-    if (!dest_)
-      fail(CupsStage::Opening, target_.queue.empty() ? "find default destination" : "find");
+    if (target_.queue.empty()) {
+      dest_.reset(waits_.call("find default destination", {http_.get()}, [&] {
+        return cups().cupsGetNamedDest(http_.get(), nullptr, nullptr);
+      }));
+      if (!dest_) fail(CupsStage::Opening, "find default destination");
+    } else {
+      dest_ = queue_dest(target_.queue);
+      if (!dest_) {
+        waits_.note_error_of_this_thread();
+        fail(CupsStage::Opening, "find");
+      }
+    }
+  }
+
+  static Http connect_to_server(int milliseconds, int* cancel) {
+    return Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                    cups().cupsEncryption(), 1, milliseconds, cancel));
   }
 
   void connect_to_printer() {
     dest_.reset(cups().cupsGetDestWithURI(nullptr, target_.uri.c_str()));
-    if (!dest_) fail(CupsStage::Opening, "read printer URI");
-    http_ = connect_to_device(kConnectMilliseconds);
+    if (!dest_) {
+      waits_.note_error_of_this_thread();
+      fail(CupsStage::Opening, "read printer URI");
+    }
+    int cancel = 0;
+    http_ = waits_.call("connect to", {nullptr, &cancel},
+                        [&] { return connect_to_device(kConnectMilliseconds, &cancel); });
     if (!http_) fail(CupsStage::Opening, "connect to");
     waits_.attach(http_.get());
   }
 
-  Http connect_to_device(int milliseconds) {
+  Http connect_to_device(int milliseconds, int* cancel) {
     char resource[1024];
-    return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, nullptr,
+    return Http(cups().cupsConnectDest(dest_.get(), CUPS_DEST_FLAGS_DEVICE, milliseconds, cancel,
                                        resource, sizeof resource, nullptr, nullptr));
   }
 
@@ -364,9 +523,10 @@ class CupsJob final : public PortSink {
     BusyBackoff backoff;
     bool waited = false;
     for (;;) {
-      waits_.progress();
-      const ipp_status_t created = cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(),
-                                                            &job_id_, title.c_str(), 0, nullptr);
+      const ipp_status_t created = waits_.call("create job", {http_.get()}, [&] {
+        return cups().cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &job_id_,
+                                        title.c_str(), 0, nullptr);
+      });
       if (ipp_succeeded(created) && job_id_ > 0) break;
       job_id_ = 0;
       if (!printer_is_busy(created)) fail(CupsStage::Opening, "create job");
@@ -387,25 +547,28 @@ class CupsJob final : public PortSink {
     }
   }
 
-  const char* format() const { return target_.device ? kPclFormat : CUPS_FORMAT_RAW; }
-
   // A printer must take the format before any byte is sent. A queue is held
-  // to the same only when it lists its formats at all.
+  // to the same only when it lists its formats at all. Media type names are
+  // case-insensitive (RFC 2045): the format goes out as the printer spells
+  // it ("application/vnd.hp-pcl").
   void check_format() {
+    const char* const wanted = target_.device ? kPclFormat : CUPS_FORMAT_RAW;
+    format_ = wanted;
     ipp_attribute_t* formats =
         cups().cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption);
     if (!formats && !target_.device) return;
-    if (cups().cupsCheckDestSupported(http_.get(), dest_.get(), info_.get(), kFormatOption,
-                                      format()))
-      return;
     std::string listed;
     for (int i = 0; formats && i < cups().ippGetCount(formats); ++i) {
-      if (const char* value = cups().ippGetString(formats, i, nullptr)) {
-        if (!listed.empty()) listed += ", ";
-        listed += value;
+      const char* value = cups().ippGetString(formats, i, nullptr);
+      if (value == nullptr) continue;
+      if (ascii_equal_ignoring_case(value, wanted)) {
+        format_ = value;
+        return;
       }
+      if (!listed.empty()) listed += ", ";
+      listed += value;
     }
-    std::string detail = target_.name + ": the printer does not take " + format();
+    std::string detail = target_.name + ": the printer does not take " + wanted;
     detail += listed.empty() ? std::string(" (it lists no formats)") : " (it takes " + listed + ")";
     throw SystemFailure{error_number::kDeviceUnavailable, 0, std::move(detail)};
   }
@@ -413,20 +576,23 @@ class CupsJob final : public PortSink {
   // The cancel goes over a connection of its own, within a short time, while
   // the document's connection is still in the middle of its request: a
   // server may take a document whose connection just ends as complete. That
-  // connection is then reset rather than closed, for the same reason.
+  // connection is then reset rather than closed, for the same reason. A
+  // signal that ends the run does not end the cancel it asks for, nor does
+  // a key.
   void cancel_job() {
-    const SigpipeHold hold;
-    Http fresh = target_.device
-                     ? connect_to_device(kCancelConnectMilliseconds)
-                     : Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr,
-                                                AF_UNSPEC, cups().cupsEncryption(), 1,
-                                                kCancelConnectMilliseconds, nullptr));
+    WaitSettings cancel_waits;
+    cancel_waits.progress_timeout = kCancelTimeout;
+    cancel_waits.ends_on_signal = false;
+    ServerWaits quick(std::move(cancel_waits), target_.name);
+    int cancel = 0;
+    const Http fresh = quick.call("connect for the cancel to", {nullptr, &cancel}, [&] {
+      return target_.device ? connect_to_device(kCancelConnectMilliseconds, &cancel)
+                            : connect_to_server(kCancelConnectMilliseconds, &cancel);
+    });
     if (fresh) {
-      WaitSettings cancel_waits;
-      cancel_waits.progress_timeout = kCancelTimeout;
-      ServerWaits quick(std::move(cancel_waits), ServerWaits::Signals::Ignore);
       quick.attach(fresh.get());
-      cups().cupsCancelDestJob(fresh.get(), dest_.get(), job_id_);
+      quick.call("cancel the job on", {fresh.get()},
+                 [&] { return cups().cupsCancelDestJob(fresh.get(), dest_.get(), job_id_); });
     }
     reset_document_connection();
   }
@@ -445,17 +611,17 @@ class CupsJob final : public PortSink {
   // buffer of its own: that is handed over too, so that what the port hands
   // on reaches the server.
   void write_all(std::string_view bytes) override {
-    const SigpipeHold hold;
     while (!bytes.empty()) {
       const std::size_t size = std::min(bytes.size(), kWriteChunk);
-      if (cups().cupsWriteRequestData(http_.get(), bytes.data(), size) != HTTP_STATUS_CONTINUE) {
-        write_failed();
-      }
-      waits_.progress();
+      const http_status_t wrote = waits_.call("write", {http_.get()}, [&] {
+        return cups().cupsWriteRequestData(http_.get(), bytes.data(), size);
+      });
+      if (wrote != HTTP_STATUS_CONTINUE) write_failed();
       bytes.remove_prefix(size);
     }
-    if (cups().httpFlushWrite(http_.get()) < 0) write_failed();
-    waits_.progress();
+    const int flushed =
+        waits_.call("write", {http_.get()}, [&] { return cups().httpFlushWrite(http_.get()); });
+    if (flushed < 0) write_failed();
   }
 
   [[noreturn]] void write_failed() {
@@ -464,13 +630,15 @@ class CupsJob final : public PortSink {
   }
 
   [[noreturn]] void fail(CupsStage stage, std::string_view what) {
-    waits_.throw_if_stopped(what, target_.name);
-    std::string message = cups().cupsLastErrorString() ? cups().cupsLastErrorString() : "";
+    // A signal that came while the call failed ends the run as a signal.
+    if (waits_.settings().ends_on_signal) throw_if_terminated();
+    const CupsError& error = waits_.last_error();
+    std::string message = error.message;
     // A broken connection says more than the last IPP status.
     if (http_ && stage == CupsStage::Printing && cups().httpError(http_.get()) != 0) {
       message = std::string(errno_text(cups().httpError(http_.get())));
     }
-    throw cups_failure(stage, what, target_.name, cups().cupsLastError(), message);
+    throw cups_failure(stage, what, target_.name, error.status, message);
   }
 
   void release() {
@@ -485,6 +653,7 @@ class CupsJob final : public PortSink {
   Dest dest_;
   Http http_;
   DestInfo info_;
+  std::string format_;  // the document format, as the printer lists it
   int job_id_ = 0;
   bool sending_ = false;
 };

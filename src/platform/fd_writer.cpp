@@ -39,7 +39,7 @@ StallWatch::StallWatch(const WaitSettings& settings, std::string_view what, std:
     : settings_(settings), what_(what), name_(name), stall_(stall) {}
 
 milliseconds StallWatch::wait_budget() {
-  throw_if_terminated();
+  if (settings_.ends_on_signal) throw_if_terminated();
   throw_if_cancelled(settings_);
   const Clock::time_point now = settings_.now();
   if (!stalled_) {

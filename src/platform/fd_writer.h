@@ -29,6 +29,9 @@ struct WaitSettings {
   std::function<bool()> cancel_requested = {};
   // The clock the waits are timed by; tests put one of their own here.
   std::function<Clock::time_point()> now = Clock::now;
+  // A wait made because of a signal (the cancel of a print-queue job that a
+  // signal ends) is not ended by one.
+  bool ends_on_signal = true;
 };
 
 // Watches one wait of a port that cannot go on (no room for bytes, no reader
@@ -44,9 +47,10 @@ class StallWatch {
   void progress() { stalled_ = false; }
 
   // The port cannot go on now. Returns how long the caller may wait before it
-  // looks again; throws Interrupted on a pending signal, WaitCancelled when
-  // the run asks to stop waiting, and SystemFailure 24 once the timeout has
-  // passed without progress.
+  // looks again; throws Interrupted on a pending signal (unless the settings
+  // say signals do not end the wait), WaitCancelled when the run asks to
+  // stop waiting, and SystemFailure 24 once the timeout has passed without
+  // progress.
   std::chrono::milliseconds wait_budget();
 
  private:

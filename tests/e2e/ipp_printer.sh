@@ -4,7 +4,8 @@
 # a file port gets, soft fonts included, under the text file's name. A run
 # that ends in the error trap or by a signal cancels its job; a printer that
 # does not take PCL is refused before any byte is sent; a printer that goes
-# away in the middle of the job is a printer error.
+# away in the middle of the job is a printer error. The format's name is
+# compared whatever its case.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/peers.bash"
 cd "$WORK"
@@ -93,6 +94,16 @@ wait_for_text 'PRINTER BUSY -- WAITING' 20
 send_keys Escape
 expect_status 3 10
 [ -z "$(find "$WORK/busy" -name '4-*' ! -name '*.prn')" ] || fail "a job cancelled while waiting was printed"
+
+# Media type names are case-insensitive: a printer that lists PCL in lower
+# case takes the job, in its own spelling.
+start_ippeveprinter Lower "$WORK/lower" application/vnd.hp-pcl,application/octet-stream
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "PCL listed in lower case: status $status: $(cat err.txt)"
+document=$(wait_for_document "$WORK/lower" "$(stat -c %s want.pcl)" '1-*')
+cmp want.pcl "$document" || fail "the printer that spells PCL in lower case kept other bytes"
+grep -q 'Send-Document document-format="application/vnd.hp-pcl"' "$WORK/ippeveprinter.Lower.log" ||
+  fail "the job did not go out in the printer's spelling: $(grep Send-Document "$WORK/ippeveprinter.Lower.log")"
 
 # A printer that takes no PCL: refused before a job is made.
 start_ippeveprinter Office "$WORK/office" application/pdf

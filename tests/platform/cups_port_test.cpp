@@ -195,6 +195,45 @@ TEST_F(CupsPorts, APrinterThatNeverAnswersIsADeviceTimeout) {
   EXPECT_EQ(blocked_, 1);
 }
 
+// A server that takes the connection and never answers: the lookup of a
+// queue, and of the default destination, waits on that one connection
+// within the progress timeout, not on others libcups would make meanwhile.
+TEST_F(CupsPorts, AServerThatNeverAnswersIsADeviceTimeoutForQueuesAndTheDefault) {
+  for (const std::string name : {"cups:Office", "cups:", "cups:Office/draft"}) {
+    Receiver server;
+    ASSERT_TRUE(server.listening());
+    server.serve([&](int) { server.hold_until_released(); });
+    const CupsServerAt at(server.address());
+    blocked_ = 0;
+    SystemPortOpener quick(milliseconds(300));
+    const auto failure = failure_of([&] {
+      quick.open(PortRequest{name, "job.txt", [this] { ++blocked_; }});
+    });
+    server.release();
+    ASSERT_TRUE(failure) << name;
+    EXPECT_EQ(failure->number, 24) << failure->detail;
+    EXPECT_TRUE(contains(failure->detail, ": no answer for 300 ms")) << failure->detail;
+    EXPECT_EQ(blocked_, 1) << name;
+  }
+}
+
+// The run's wish to stop (Esc) ends the wait for such a server: the port
+// asks it in every slice of the wait.
+TEST_F(CupsPorts, TheWaitForAServerThatNeverAnswersEndsWhenTheRunAsks) {
+  for (const std::string name : {"cups:Office", "cups:"}) {
+    Receiver server;
+    ASSERT_TRUE(server.listening());
+    server.serve([&](int) { server.hold_until_released(); });
+    const CupsServerAt at(server.address());
+    int asked = 0;
+    PortRequest request{name, "job.txt", {}};
+    request.cancel_requested = [&] { return ++asked == 5; };
+    EXPECT_THROW(opener_.open(request), WaitCancelled) << name;
+    server.release();
+    EXPECT_EQ(asked, 5) << name;
+  }
+}
+
 #else  // no libcups
 
 TEST(CupsPorts, AreRefusedByABuildWithoutCups) {
