@@ -7,6 +7,9 @@ install(TARGETS tolvern-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Manual pages, compressed as Debian installs them; -n keeps the name and
 # time out of the archive so that the same page gives the same bytes.
 set(tolvern_man_pages tolvern.1 tolvern-setup.1)
+if(TARGET tolvern-printer-app)
+  list(APPEND tolvern_man_pages tolvern-printer-app.8)
+endif()
 find_program(GZIP_PROGRAM gzip)
 set(tolvern_installed_pages "")
 foreach(page ${tolvern_man_pages})
@@ -26,7 +29,23 @@ foreach(page ${tolvern_man_pages})
   endif()
 endforeach()
 add_custom_target(tolvern_man_pages ALL DEPENDS ${tolvern_installed_pages})
-install(FILES ${tolvern_installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page ${tolvern_installed_pages})
+  # The section is the name's last digit before any ".gz": tolvern.1, tolvern-printer-app.8.
+  string(REGEX MATCH "\\.([1-9])(\\.gz)?$" section_suffix ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${CMAKE_MATCH_1})
+endforeach()
+
+# The Printer Application as a system service: its unit, and the package's
+# scripts that enable, start and stop it as Debian's helpers do.
+set(TOLVERN_SYSTEMD_UNIT_DIR /lib/systemd/system
+    CACHE STRING "Where the systemd unit of tolvern-printer-app is installed")
+if(TARGET tolvern-printer-app)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/tolvern-printer-app.service
+          DESTINATION ${TOLVERN_SYSTEMD_UNIT_DIR})
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/prerm
+      ${PROJECT_SOURCE_DIR}/packaging/debian/postrm)
+endif()
 
 # Debian's own package documents: the machine-readable copyright file and the
 # changelog, compressed as for the man pages.
@@ -83,7 +102,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and symbol sets, and font blocks in the text download soft fonts. It prints on\n"
     "parallel, USB and serial printers, raw TCP (port 9100), CUPS queues and IPP\n"
     "printers, or into a file. tolvern-setup sets the default port and the\n"
-    "soft-font directory built into the program.")
+    "soft-font directory built into the program. tolvern-printer-app is an IPP\n"
+    "Everywhere printer (a Printer Application, run as a service) that prints\n"
+    "the text jobs of any IPP client this way.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

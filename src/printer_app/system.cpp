@@ -8,6 +8,7 @@
 #include <string>
 
 #include "printer_app/application.h"
+#include "printer_app/document_format.h"
 #include "printer_app/driver.h"
 #include "printer_app/text_job.h"
 
@@ -103,6 +104,11 @@ constexpr const char* kStrings =
     "\"media-source.current\" = \"Current\";\n"
     "\"media-source.upper\" = \"Upper tray\";\n";
 
+const char* document_format(const unsigned char* header, std::size_t size, void*) {
+  const auto format = sniffed_format(std::span<const unsigned char>(header, size));
+  return format ? format->data() : nullptr;
+}
+
 bool save_state(pappl_system_t* system, void* file) {
   return papplSystemSaveState(system, static_cast<const char*>(file));
 }
@@ -149,6 +155,7 @@ pappl_system_t* make_system(int num_options, cups_option_t* options, void* data)
   papplSystemSetPrinterDrivers(system, static_cast<int>(app.drivers.size()), app.drivers.data(),
                                nullptr, nullptr, tolvern_driver, data);
   papplSystemAddMIMEFilter(system, "text/plain", kPclFormat, print_text_job, data);
+  papplSystemSetMIMECallback(system, document_format, nullptr);
   papplSystemSetSaveCallback(system, save_state, app.state_file.data());
   if (!papplSystemLoadState(system, app.state_file.c_str())) {
     papplSystemSetDNSSDName(system, "Tolvern");

@@ -11,6 +11,8 @@ PTY_READER=${PTY_READER:-$(dirname "$TOLVERN")/tests/platform/pty_reader}
 [ -x "$TCP_RECEIVER" ] || fail "no tcp_receiver at $TCP_RECEIVER (set TCP_RECEIVER)"
 
 PEER_PIDS=()
+# Files peers leave outside $WORK, removed once they have stopped.
+PEER_FILES=()
 
 # Whether a process still runs: one that has ended and waits to be reaped
 # (a daemon that forked away is reaped by whoever adopted it) does not.
@@ -34,7 +36,7 @@ stop_peers() {
   PEER_PIDS=()
 }
 # lib.sh's cleanup takes the script's status from $?: it is handed on.
-trap 'peer_status=$?; set +e; stop_peers; (exit $peer_status); cleanup' EXIT
+trap 'peer_status=$?; set +e; stop_peers; rm -f "${PEER_FILES[@]}"; (exit $peer_status); cleanup' EXIT
 
 require_programs() {
   local program
@@ -242,9 +244,16 @@ start_printer_app() {
   require_programs ipptool
   : "${TOLVERN_PRINTER_APP:?set TOLVERN_PRINTER_APP to the Printer Application}"
   APP_OUTPUT=$WORK/app/output
+  # PAPPL names the command line's domain socket after the program
+  # (/run/NAME.sock for root): a name of the test's own leaves the socket of
+  # an installed service, and of other tests, alone.
+  APP_PROGRAM=$WORK/tolvern-printer-app-e2e-$$
+  ln -sf "$TOLVERN_PRINTER_APP" "$APP_PROGRAM"
+  # The server leaves its socket behind.
+  PEER_FILES+=("/run/${APP_PROGRAM##*/}.sock" "${TMPDIR:-/tmp}/${APP_PROGRAM##*/}$(id -u).sock")
   for attempt in 1 2 3 4 5; do
     APP_PORT=$(free_port)
-    "$TOLVERN_PRINTER_APP" server -o state-directory="$WORK/app" -o server-port="$APP_PORT" \
+    "$APP_PROGRAM" server -o state-directory="$WORK/app" -o server-port="$APP_PORT" \
       -o log-file="$WORK/app.log" -o log-level=debug >>"$WORK/app.out" 2>&1 &
     APP_PID=$!
     PEER_PIDS+=("$APP_PID")

@@ -52,12 +52,24 @@ check_text_job defaults ""
 check_text_job a4-landscape-copies-duplex "--paper a4 --landscape -n 2 --sides two-sided-long-edge" \
   "keyword media iso_a4_210x297mm" "enum orientation-requested 4" "integer copies 2" \
   "keyword sides two-sided-long-edge"
+check_text_job a4-landscape "--paper a4 --landscape" \
+  "keyword media iso_a4_210x297mm" "enum orientation-requested 4"
 check_text_job legal-portrait-one-sided "--paper legal --portrait --sides one-sided" \
   "keyword media na_legal_8.5x14in" "enum orientation-requested 3" "keyword sides one-sided"
 check_text_job envelope-tray-vendor "--paper com10 --tray envelope --lpi 8 --encoding raw" \
   "collection media-col {MEMBER keyword media-size-name na_number-10_4.125x9.5in MEMBER keyword media-source envelope}" \
   "integer lpi 8" "keyword encoding raw"
 grep -q "$(printf '\033\\*c1d5F')" "$APP_OUTPUT/office.pcl" || fail "the soft font was not sent"
+
+# The application's own command line sends a document without its format:
+# text and PCL are told by their first bytes.
+"$APP_PROGRAM" submit -u "ipp://127.0.0.1:$APP_PORT/ipp/print/office" -o media=iso_a4_210x297mm \
+  -o orientation-requested=4 letter.txt >submit.out 2>&1 || fail "submit: $(cat submit.out)"
+deadline=$((SECONDS + 30))
+until cmp -s want-a4-landscape.pcl "$APP_OUTPUT/office.pcl"; do
+  [ $SECONDS -lt $deadline ] || fail "submit: the device did not get what tolvern --batch --paper a4 --landscape writes"
+  sleep 0.1
+done
 
 # A value no setting takes: the job ends aborted, saying which.
 app_print office text/plain letter.txt "keyword encoding ebcdic"
@@ -73,6 +85,12 @@ case $JOB_MESSAGE in *"encoding 'ebcdic'"*) ;; *) fail "a refused encoding: '$JO
 app_print office application/vnd.hp-pcl job.pcl
 [ "$JOB_STATE" = completed ] || fail "PCL job $JOB_STATE: $JOB_MESSAGE"
 cmp job.pcl "$APP_OUTPUT/office.pcl" || fail "the PCL job did not pass through unchanged"
+app_print office application/octet-stream letter.txt
+[ "$JOB_STATE" = completed ] || fail "text without its format: job $JOB_STATE: $JOB_MESSAGE"
+cmp want-defaults.pcl "$APP_OUTPUT/office.pcl" || fail "text without its format did not print as text"
+app_print office application/octet-stream job.pcl
+[ "$JOB_STATE" = completed ] || fail "PCL without its format: job $JOB_STATE: $JOB_MESSAGE"
+cmp job.pcl "$APP_OUTPUT/office.pcl" || fail "PCL without its format did not pass through"
 
 # A network printer that refuses the connection: the job ends aborted with
 # the reason, the printer is offline; once it listens, the next job prints.
