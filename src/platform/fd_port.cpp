@@ -22,11 +22,16 @@ class FdSink final : public PortSink {
       : fd_(std::move(fd)),
         config_(config),
         writer_(fd_.get(), failure_by_subject(config_.failure, config_.subject, config_.name),
-                config_.waits, config_.name, config_.call) {}
+                config_.waits, config_.name, config_.call, config_.hears_printer) {}
 
   void write_all(std::string_view bytes) override { writer_.write_all(bytes); }
 
   bool takes_bytes() const override { return static_cast<bool>(fd_); }
+  bool hears_printer() const override { return config_.hears_printer && fd_; }
+  PrinterWords listen(std::chrono::milliseconds wait) override {
+    if (!hears_printer()) return {{}, true};
+    return writer_.listen(wait);
+  }
   const std::string& name() const override { return config_.name; }
 
   void finish() override {

@@ -22,6 +22,9 @@ struct FdPortConfig {
   std::function<void(int fd, const WaitSettings& waits)> drain;
   WaitSettings waits;
   WriteCall call = WriteCall::Write;
+  // The descriptor is open for reading too and what the printer sends is
+  // kept for Port::listen.
+  bool hears_printer = false;
   std::size_t gather_capacity = OutputGatherer::kDefaultCapacity;
   OutputGatherer::Now now;  // the gatherer's clock; empty: the steady clock
 };

@@ -21,17 +21,6 @@ constexpr milliseconds kPollSlice{50};
 // this pause keeps such a wait from spinning.
 constexpr milliseconds kRetryPause{10};
 
-// Reads and drops what the peer has sent. Returns false once the peer has
-// closed its sending side.
-bool drop_incoming(int fd) {
-  char discard[4096];
-  for (;;) {
-    const ssize_t got = ::recv(fd, discard, sizeof discard, MSG_DONTWAIT);
-    if (got > 0) continue;
-    return got != 0;
-  }
-}
-
 }  // namespace
 
 StallWatch::StallWatch(const WaitSettings& settings, std::string_view what, std::string_view name,
@@ -70,13 +59,14 @@ int poll_slice(milliseconds budget) {
 }
 
 FdWriter::FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name,
-                   WriteCall call)
+                   WriteCall call, bool hears)
     : fd_(fd),
       failure_(std::move(failure)),
       waits_(std::move(waits)),
       name_(std::move(name)),
       call_(call),
-      peer_sending_(call == WriteCall::Send) {}
+      hears_(hears),
+      peer_sending_(call == WriteCall::Send || hears) {}
 
 ssize_t FdWriter::put(std::string_view bytes) const {
   if (call_ == WriteCall::Send) {
@@ -114,9 +104,48 @@ void FdWriter::wait_for_room(StallWatch& watch, bool& room_reported) {
   pollfd target{fd_, events, 0};
   const int ready = ::poll(&target, 1, poll_slice(budget));
   const bool incoming = ready > 0 && (target.revents & POLLIN) != 0;
-  if (incoming) peer_sending_ = drop_incoming(fd_);
+  if (incoming) peer_sending_ = take_incoming();
   // A poll error or a hang-up shows in the next write, with its errno.
   room_reported = ready > 0 && !incoming;
+}
+
+bool FdWriter::take_incoming() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      if (!hears_) continue;
+      heard_.append(buffer, static_cast<std::size_t>(got));
+      if (heard_.size() > kMostHeard) heard_.erase(0, heard_.size() - kMostHeard);
+      continue;
+    }
+    if (got == 0) return false;
+    if (errno == EINTR) {
+      throw_if_terminated();
+      continue;
+    }
+    // A dropping writer leaves other failures to the next write; a listener
+    // hears nothing more from a line that has failed (a hang-up, a printer
+    // device that cannot send).
+    return errno == EAGAIN || errno == EWOULDBLOCK || !hears_;
+  }
+}
+
+PrinterWords FdWriter::listen(milliseconds wait) {
+  const Clock::time_point until = waits_.now() + wait;
+  for (;;) {
+    throw_if_terminated();
+    throw_if_cancelled(waits_);
+    if (peer_sending_) peer_sending_ = take_incoming();
+    if (!heard_.empty() || !peer_sending_) break;
+    const auto left = std::chrono::duration_cast<milliseconds>(until - waits_.now());
+    if (left.count() <= 0) break;
+    pollfd target{fd_, POLLIN, 0};
+    ::poll(&target, 1, poll_slice(left));
+  }
+  PrinterWords words{std::move(heard_), !peer_sending_};
+  heard_.clear();
+  return words;
 }
 
 std::size_t FdWriter::write_without_waiting(std::string_view bytes) noexcept {

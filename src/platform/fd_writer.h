@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "platform/output_gatherer.h"
+#include "platform/port.h"
 #include "platform/system_failure.h"
 
 namespace tolvern {
@@ -85,10 +86,17 @@ enum class WriteCall { Write, Send };
 // The system write of a port: every byte handed to the file descriptor in
 // order, through partial writes and EINTR. A descriptor opened O_NONBLOCK
 // that has no room is waited on with poll(), within the progress timeout.
+//
+// A writer that hears the printer (a descriptor open for reading too) keeps
+// what the printer sends while it waits for room, instead of dropping it,
+// for `listen` to hand over.
 class FdWriter final : public ByteSink {
  public:
+  // The most of the printer's words kept unread; past it the oldest go.
+  static constexpr std::size_t kMostHeard = 64 * 1024;
+
   FdWriter(int fd, FailureMapper failure, WaitSettings waits, std::string name,
-           WriteCall call = WriteCall::Write);
+           WriteCall call = WriteCall::Write, bool hears = false);
 
   void write_all(std::string_view bytes) override;
 
@@ -98,16 +106,25 @@ class FdWriter final : public ByteSink {
 
   const WaitSettings& waits() const { return waits_; }
 
+  // What the printer has said since the last call, waiting up to `wait` for
+  // it to say something. Throws Interrupted and WaitCancelled.
+  PrinterWords listen(std::chrono::milliseconds wait);
+
  private:
   ssize_t put(std::string_view bytes) const;
   void wait_for_room(StallWatch& watch, bool& room_reported);
+  // Reads what the printer has sent, without waiting. Returns false once it
+  // has closed its sending side (or can say nothing more).
+  bool take_incoming();
 
   int fd_;
   FailureMapper failure_;
   WaitSettings waits_;
   std::string name_;
   WriteCall call_;
+  bool hears_;
   bool peer_sending_;
+  std::string heard_;
 };
 
 }  // namespace tolvern

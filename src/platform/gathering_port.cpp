@@ -31,6 +31,12 @@ void GatheringPort::finish() {
   sink_->finish();
 }
 
+PrinterWords GatheringPort::listen(std::chrono::milliseconds wait) {
+  require_open();
+  gatherer_.flush();
+  return sink_->listen(wait);
+}
+
 void GatheringPort::cancel() noexcept {
   sink_->abandon(gatherer_.held());
   gatherer_.drop();

@@ -23,6 +23,9 @@ class PortSink : public ByteSink {
   // not yet written) as goes without waiting, or drop it, and release.
   // Called more than once; never throws.
   virtual void abandon(std::string_view held) noexcept = 0;
+  // As Port's: whether the printer is heard, and what it said.
+  virtual bool hears_printer() const { return false; }
+  virtual PrinterWords listen(std::chrono::milliseconds) { return {{}, true}; }
 };
 
 struct GatherSettings {
@@ -43,6 +46,8 @@ class GatheringPort : public Port {
   void flush() final;
   void finish() final;
   void cancel() noexcept final;
+  bool hears_printer() const final { return sink_->hears_printer(); }
+  PrinterWords listen(std::chrono::milliseconds wait) final;
 
  private:
   void require_open() const;

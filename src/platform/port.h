@@ -1,11 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace tolvern {
+
+// What a printer has sent back since the port last said: its bytes as they
+// came, and whether it has closed its sending side (nothing more will come).
+struct PrinterWords {
+  std::string bytes;
+  bool closed = false;
+};
 
 // The printer port of a job. Writes reach the printer in order; a port may
 // gather several writes into one system write, but never holds bytes for
@@ -14,6 +22,20 @@ namespace tolvern {
 class Port {
  public:
   virtual ~Port() = default;
+  // Whether the printer's answers are read on this port: a network printer,
+  // a printer device or a serial line opened to hear them (PortRequest's
+  // hear_printer). Files, print queues and standard output hear nothing.
+  virtual bool hears_printer() const { return false; }
+  // Hands everything over, then waits up to `wait` for the printer to say
+  // something, and returns what it has said since the last call, kept while
+  // the port wrote too. Throws Interrupted on a signal and WaitCancelled when
+  // the run asks the port's waits to end. A port that hears nothing returns
+  // at once, closed.
+  virtual PrinterWords listen(std::chrono::milliseconds wait) {
+    flush();
+    (void)wait;
+    return {{}, true};
+  }
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
   // End of job: flush, then drain (wait until a network printer has closed,
@@ -47,6 +69,10 @@ struct PortRequest {
   // printer that is not ready; true ends the wait with WaitCancelled. This
   // is how the run lets a key end a wait without the port knowing of keys.
   std::function<bool()> cancel_requested = {};
+  // Read what the printer sends back (its PJL reports) where the port can:
+  // a network printer, a printer device or a serial line, which is then
+  // opened for reading too.
+  bool hear_printer = false;
 };
 
 // Whether a port name stands for standard output.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/system_names.h"
 #include "base/termination.h"
 #include "platform/cups_port.h"
 #include "platform/device_setup.h"
@@ -20,7 +21,6 @@
 #include "platform/serial_settings.h"
 #include "platform/socket_port.h"
 #include "platform/system_error.h"
-#include "base/system_names.h"
 
 namespace tolvern {
 namespace {
@@ -53,24 +53,41 @@ FailureMapper printer_failure(int fd, const std::string& path) {
   };
 }
 
+// Opens a device for writing, and for reading too when the printer is to
+// be heard and the device lets this user read it. Returns whether it reads.
+UniqueFd open_device_file(const std::string& path, bool serial, bool hear, bool& reads) {
+  constexpr int kFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  reads = serial || hear;
+  UniqueFd fd(::open(path.c_str(), (reads ? O_RDWR : O_WRONLY) | kFlags));
+  if (!fd && !serial && reads && (errno == EACCES || errno == EPERM)) {
+    reads = false;
+    fd = UniqueFd(::open(path.c_str(), O_WRONLY | kFlags));
+  }
+  return fd;
+}
+
 // Any character device. It is never created: a missing /dev/usb/lp0 must not
 // turn into a regular file that swallows the printout. A serial line's
 // settings are read before anything is opened, so text that asks for no
-// known setting opens nothing.
-std::unique_ptr<Port> open_device(const PortTarget& target, const WaitSettings& waits) {
+// known setting opens nothing. A printer device and a terminal line are
+// heard when asked; other devices (/dev/null) have no printer to hear.
+std::unique_ptr<Port> open_device(const PortTarget& target, const WaitSettings& waits, bool hear) {
   const std::string& path = target.path;
   std::optional<LineSettings> line;
   if (target.serial) line = require_line_settings(target.settings, path);
-  const int access = target.serial ? O_RDWR : O_WRONLY;
-  UniqueFd fd(::open(path.c_str(), access | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  bool reads = false;
+  UniqueFd fd = open_device_file(path, target.serial, hear, reads);
   if (!fd) fail_open(errno, Subject::DevicePort, path);
   FdPortConfig config = config_for(path, Subject::DevicePort, waits);
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && is_printer_device(info)) {
+  const bool printer = ::fstat(fd.get(), &info) == 0 && is_printer_device(info);
+  if (printer) {
     report_printer_errors(fd.get());
     config.failure = printer_failure(fd.get(), path);
   }
-  if (::isatty(fd.get()) != 0) {
+  const bool terminal = ::isatty(fd.get()) != 0;
+  config.hears_printer = hear && reads && (printer || terminal);
+  if (terminal) {
     make_terminal_raw(fd.get(), line.value_or(LineSettings{}), path);
     config.drain = [path](int descriptor, const WaitSettings& port_waits) {
       drain_terminal(descriptor, port_waits, path);
@@ -204,15 +221,16 @@ std::optional<PortTarget> device_with_line_settings(const std::string& path) {
 }
 
 // What is at the path decides how it is opened.
-std::unique_ptr<Port> open_path(const PortTarget& target, bool replace, const WaitSettings& waits) {
+std::unique_ptr<Port> open_path(const PortTarget& target, bool replace, const WaitSettings& waits,
+                                bool hear) {
   const std::string& path = target.path;
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISCHR(info.st_mode)) return open_device(target, waits);
+    if (S_ISCHR(info.st_mode)) return open_device(target, waits, hear);
     if (S_ISFIFO(info.st_mode)) return open_fifo(path, waits);
     if (S_ISSOCK(info.st_mode)) return open_local_socket(path, waits);
   } else if (errno == ENOENT) {
-    if (const auto line = device_with_line_settings(path)) return open_device(*line, waits);
+    if (const auto line = device_with_line_settings(path)) return open_device(*line, waits, hear);
     if (names_a_missing_device(path)) fail_open(ENOENT, Subject::DevicePort, path);
   }
   return open_file(path, replace, waits);
@@ -245,18 +263,18 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
     PortTarget path;
     path.path = system_name(request.name);
     tell("the output file " + path.path);
-    return open_path(path, true, waits);
+    return open_path(path, true, waits, request.hear_printer);
   }
   const PortTarget target =
       names_ ? resolve_port_name(request.name, *names_) : resolve_port_name(request.name);
   tell(describe_port(target));
   switch (target.kind) {
     case PortKind::Path:
-      return open_path(target, false, waits);
+      return open_path(target, false, waits, request.hear_printer);
     case PortKind::Device:
-      return open_device(target, waits);
+      return open_device(target, waits, request.hear_printer);
     case PortKind::Socket:
-      return open_socket_port(target.address, waits);
+      return open_socket_port(target.address, waits, {}, request.hear_printer);
     case PortKind::Cups:
       return open_cups_queue(target.address, request.job_name, waits);
     case PortKind::Ipp:

@@ -156,7 +156,8 @@ void wait_for_close(int fd, const WaitSettings& waits, const std::string& name,
 // instead of raising SIGPIPE. At the end the sending side is shut and the
 // printer's close is waited for.
 FdPortConfig socket_config(const std::string& name, const WaitSettings& waits,
-                           milliseconds close_timeout, bool wait_for_close_of_printer) {
+                           milliseconds close_timeout, bool wait_for_close_of_printer,
+                           bool hear_printer) {
   FdPortConfig config;
   config.name = name;
   config.subject = Subject::NetworkPort;
@@ -168,6 +169,7 @@ FdPortConfig socket_config(const std::string& name, const WaitSettings& waits,
   };
   config.waits = waits;
   config.call = WriteCall::Send;
+  config.hears_printer = hear_printer;
   return config;
 }
 
@@ -259,7 +261,7 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text) {
 }
 
 std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSettings& waits,
-                                       const SocketTimeouts& timeouts) {
+                                       const SocketTimeouts& timeouts, bool hear_printer) {
   std::string name = "socket://" + std::string(address);
   if (auto error = socket_options_error(address)) {
     throw SystemFailure{error_number::kDeviceUnavailable, 0, name + ": " + *error};
@@ -273,7 +275,8 @@ std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSetti
       connect_to(*parsed, name, waits, parsed->connect_timeout.value_or(timeouts.connect));
   throw_if_terminated();
   return std::make_unique<FdPort>(
-      std::move(fd), socket_config(name, waits, timeouts.close, parsed->wait_for_close));
+      std::move(fd),
+      socket_config(name, waits, timeouts.close, parsed->wait_for_close, hear_printer));
 }
 
 }  // namespace tolvern

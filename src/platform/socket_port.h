@@ -55,11 +55,16 @@ struct SocketTimeouts {
 // printer to close, reading and dropping whatever the printer sends, so no
 // byte of the job is lost to a reset.
 //
+// With hear_printer, what the printer sends during the job is kept for
+// Port::listen, and read before the sending side is shut: some printers
+// close the connection as soon as it is.
+//
 // Failures (SystemFailure): a name that does not resolve, a refused or
 // unreachable connection 68; no connection within the connect timeout 24;
 // a printer that takes no bytes within the progress timeout 24; a printer
 // that closes or resets the connection during the job 57.
 std::unique_ptr<Port> open_socket_port(std::string_view address, const WaitSettings& waits,
-                                       const SocketTimeouts& timeouts = {});
+                                       const SocketTimeouts& timeouts = {},
+                                       bool hear_printer = false);
 
 }  // namespace tolvern

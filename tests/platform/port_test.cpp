@@ -397,6 +397,42 @@ TEST_F(PseudoTerminal, EveryByteArrivesUnchanged) {
   EXPECT_EQ(read_bytes(master_.get(), bytes.size()), bytes);
 }
 
+// A serial printer's answers come back on the line, opened for reading too
+// when the printer is to be heard.
+TEST_F(PseudoTerminal, AHeardLineReadsWhatThePrinterSends) {
+  auto port = opener_.open(PortRequest{
+      .name = slave_path_, .job_name = "job.txt", .before_block = {}, .hear_printer = true});
+  ASSERT_TRUE(port->hears_printer());
+  port->write("job\f");
+  port->flush();
+  EXPECT_EQ(read_bytes(master_.get(), 4), "job\f");
+  ASSERT_EQ(::write(master_.get(), "@PJL\r\n\f", 7), 7);
+  PrinterWords heard;
+  for (int look = 0; look < 50 && heard.bytes.size() < 7; ++look) {
+    heard.bytes += port->listen(milliseconds(100)).bytes;
+  }
+  // Raw: the CR is not turned into an LF.
+  EXPECT_EQ(heard.bytes, "@PJL\r\n\f");
+  port->finish();
+}
+
+// Only a printer device or a line can answer; a file, another device and a
+// port that was not asked to hear say nothing, at once.
+TEST_F(PseudoTerminal, PortsThatHearNothing) {
+  const std::string file = dir_.path() + "/out.pcl";
+  for (const auto& [name, hear] : {std::pair{file, true}, std::pair{std::string("/dev/null"), true},
+                                   std::pair{slave_path_, false}}) {
+    SCOPED_TRACE(name);
+    auto port = opener_.open(
+        PortRequest{.name = name, .job_name = "job.txt", .before_block = {}, .hear_printer = hear});
+    EXPECT_FALSE(port->hears_printer());
+    const PrinterWords heard = port->listen(milliseconds(60'000));
+    EXPECT_EQ(heard.bytes, "");
+    EXPECT_TRUE(heard.closed);
+    port->finish();
+  }
+}
+
 TEST(FdPortGathering, SmallWritesWaitForTheFlush) {
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);

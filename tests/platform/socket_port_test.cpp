@@ -204,6 +204,103 @@ TEST_F(SocketPorts, WhatThePrinterSendsBackIsReadAndDropped) {
   EXPECT_EQ(printer.received(), job);
 }
 
+// Listens until the printer has said `words` or has closed, at most 10 s.
+PrinterWords listen_for(Port& port, std::string_view words) {
+  PrinterWords heard;
+  for (int look = 0; look < 100 && heard.bytes.find(words) == std::string::npos && !heard.closed;
+       ++look) {
+    PrinterWords more = port.listen(milliseconds(100));
+    heard.bytes += more.bytes;
+    heard.closed = more.closed;
+  }
+  return heard;
+}
+
+// A printer that answers once it has read the job's last bytes, and sees
+// whether the port had shut its sending side by then.
+TEST_F(SocketPorts, AHeardPrinterIsReadBeforeTheSendingSideIsShut) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  std::atomic<bool> shut_before_the_answer{false};
+  printer.serve([&](int connection) {
+    printer.bytes = read_up_to(connection, 8);
+    std::this_thread::sleep_for(milliseconds(200));
+    char probe = 0;
+    shut_before_the_answer = ::recv(connection, &probe, 1, MSG_DONTWAIT) == 0;
+    ::send(connection, "@PJL END\f", 9, MSG_NOSIGNAL);
+    read_to_end(connection);
+  });
+  auto port = open_socket_port(printer.address(), waits_, {}, true);
+  ASSERT_TRUE(port->hears_printer());
+  port->write("the job\f");
+  const PrinterWords heard = listen_for(*port, "@PJL END\f");
+  EXPECT_EQ(heard.bytes, "@PJL END\f");
+  EXPECT_FALSE(heard.closed);
+  port->finish();
+  EXPECT_EQ(printer.received(), "the job\f");
+  EXPECT_FALSE(shut_before_the_answer) << "the port shut its side before it listened";
+}
+
+// What the printer says while the port waits for room is kept for listen,
+// not dropped; a port that does not hear drops it as before.
+TEST_F(SocketPorts, WordsSentWhileTheJobIsWrittenAreKept) {
+  for (const bool hear : {true, false}) {
+    SCOPED_TRACE(hear ? "heard" : "not heard");
+    Receiver printer;
+    ASSERT_TRUE(printer.listening());
+    printer.serve([&](int connection) {
+      ::send(connection, "@PJL START\f", 11, MSG_NOSIGNAL);
+      // Slow enough that the port must wait for room more than once.
+      std::this_thread::sleep_for(milliseconds(300));
+      printer.bytes = read_to_end(connection);
+    });
+    auto port = open_socket_port(printer.address(), waits_, {}, hear);
+    EXPECT_EQ(port->hears_printer(), hear);
+    const std::string job = long_text(8'000'000);
+    port->write(job);
+    const PrinterWords heard = port->listen(milliseconds(100));
+    EXPECT_EQ(heard.bytes, hear ? "@PJL START\f" : "");
+    EXPECT_EQ(heard.closed, !hear);
+    port->finish();
+    EXPECT_EQ(printer.received(), job);
+  }
+}
+
+TEST_F(SocketPorts, APrinterThatClosesIsHeardToHaveClosed) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) {
+    printer.bytes = read_up_to(connection, 3);
+    ::send(connection, "bye", 3, MSG_NOSIGNAL);
+    ::shutdown(connection, SHUT_WR);
+    read_to_end(connection);
+  });
+  auto port = open_socket_port(printer.address(), waits_, {}, true);
+  port->write("job");
+  const PrinterWords heard = listen_for(*port, "never said");
+  EXPECT_EQ(heard.bytes, "bye");
+  EXPECT_TRUE(heard.closed);
+  // Once closed, listening returns at once.
+  EXPECT_TRUE(port->listen(milliseconds(60'000)).closed);
+  port->finish();
+}
+
+// The run ends a wait for the printer's words as it ends any wait of the port.
+TEST_F(SocketPorts, ListeningEndsWhenTheRunAsks) {
+  Receiver printer;
+  ASSERT_TRUE(printer.listening());
+  printer.serve([&](int connection) { printer.bytes = read_to_end(connection); });
+  int asked = 0;
+  WaitSettings waits = waits_;
+  waits.cancel_requested = [&] { return ++asked > 3; };
+  auto port = open_socket_port(printer.address(), waits, {}, true);
+  port->write("job");
+  EXPECT_THROW(port->listen(milliseconds(60'000)), WaitCancelled);
+  EXPECT_EQ(asked, 4);
+  port->cancel();
+  EXPECT_EQ(printer.received(), "job");
+}
+
 TEST_F(SocketPorts, NothingListeningIsAnUnavailableDevice) {
   const ClosedPort closed = closed_port();
   ASSERT_FALSE(closed.address.empty());
