@@ -36,6 +36,12 @@ Options (before FILE):
       --page-left N, --page-right N, --page-top N, --page-bottom N
                          margins in points (1/72 inch) from the sheet's
                          edges; the printer's own where not given
+      --pjl, --no-pjl    wrap the job in PJL, for a printer that speaks it (off
+                         by default): its name on the printer's panel, and on
+                         a network, USB or serial printer the printer's own
+                         report of the pages printed at the end
+      --pjl-timeout SECONDS
+                         how long that report is waited for (300)
   -o OPTIONS             lp's job options: a word holding "=", or landscape or
                          portrait, several separated by blanks; any other
                          word is an output file, as with --output
@@ -70,7 +76,8 @@ Configuration, later ones winning: the built-in defaults, /etc/tolvern.conf,
 $XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then
 the options. Lines of "key = value" and "# comments"; keys: port, font-path,
 copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
-page-left, page-right, page-top, page-bottom, with the options' values.
+page-left, page-right, page-top, page-bottom, pjl (on or off), pjl-timeout,
+with the options' values.
 
 Environment:
   TOLVERN_PORT      the port when none is named (over the configuration)
@@ -80,7 +87,8 @@ Environment:
   LANG, LC_ALL      UTF-8 names and screen
   TERM              the terminal type
 
-Exit status: 0 printed, 1 error, 2 bad command line, 3 cancelled.
+Exit status: 0 printed, 1 error, 2 bad command line, 3 cancelled (also at
+the printer's panel, as its PJL report says).
 )";
 }
 

@@ -144,6 +144,14 @@ constexpr auto kOptions = std::to_array<OptionRule>({
      [](CommandLine& l, std::string_view v) {
        return add_setting(l, "page-bottom", "--page-bottom", v);
      }},
+    {"pjl", 0, false,
+     [](CommandLine& l, std::string_view) { return add_setting(l, "pjl", "--pjl", "on"); }},
+    {"no-pjl", 0, false,
+     [](CommandLine& l, std::string_view) { return add_setting(l, "pjl", "--no-pjl", "off"); }},
+    {"pjl-timeout", 0, true,
+     [](CommandLine& l, std::string_view v) {
+       return add_setting(l, "pjl-timeout", "--pjl-timeout", v);
+     }},
     {nullptr, 'o', true, dash_o},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},

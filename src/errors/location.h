@@ -19,6 +19,8 @@ enum class Location : int {
   // End of job.
   WriteFormFeed = 500,
   DrainPort = 510,
+  // The printer's PJL report of the job, and what it says.
+  PrinterReport = 520,
   // Soft-font download.
   ReadFontBlock = 600,
   WriteFontId = 610,

@@ -2,6 +2,7 @@
 
 #include "errors/run_error.h"
 #include "job/job_ended.h"
+#include "job/printer_report.h"
 
 namespace tolvern {
 namespace {
@@ -14,11 +15,25 @@ namespace {
   throw JobEnded{exit_status};
 }
 
+// The last page's form feed, and the end of the PJL job when it has one.
+std::string last_bytes(const Run& run) {
+  std::string bytes = "\f\r\n";
+  if (const auto wrapper = pjl_wrapper(run)) bytes += pjl::job_trailer(*wrapper);
+  return bytes;
+}
+
 }  // namespace
 
 void end_of_job(Run& run, int exit_status) {
   try {
-    at(Location::WriteFormFeed, [&] { run.printer->write("\f\r\n"); });
+    at(Location::WriteFormFeed, [&] { run.printer->write(last_bytes(run)); });
+    // A printer that reports what it printed is heard before the port is
+    // drained: a network printer may close as soon as the sending side is
+    // shut. A job the user ended is not waited for.
+    const auto wrapper = pjl_wrapper(run);
+    if (wrapper && run.printer->hears_printer() && exit_status == exit_status::kPrinted) {
+      exit_status = await_printer_report(run, *wrapper);
+    }
     at(Location::DrainPort, [&] { run.printer->finish(); });
   } catch (const WaitCancelled&) {
     run.printer->cancel();
@@ -31,7 +46,7 @@ void end_job_at_stuck_port(Run& run) {
   if (run.printer) {
     run.port_wait_stop().grant(kStuckFormFeedTime);
     try {
-      run.printer->write("\f\r\n");
+      run.printer->write(last_bytes(run));
       run.printer->finish();
     } catch (const WaitCancelled&) {
       run.printer->cancel();

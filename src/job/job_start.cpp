@@ -6,6 +6,7 @@
 #include "errors/display_text.h"
 #include "errors/run_error.h"
 #include "job/port_name.h"
+#include "job/printer_report.h"
 #include "screen/fitted_text.h"
 #include "screen/menu_layout.h"
 #include "screen/window_specs.h"
@@ -53,6 +54,7 @@ PortRequest port_request(const Run& run) {
   request.name = run.settings.printer_port;
   request.job_name = run.settings.file_to_print;
   request.output_file = port_is_output_file(run);
+  request.hear_printer = run.settings.pjl;
   return request;
 }
 
@@ -77,7 +79,8 @@ void open_text_file(Run& run) {
   run.text = std::make_unique<LineReader>(std::move(source));
 }
 
-// Opens the port and sends the reset and the set-up. A port that must wait
+// Opens the port and sends the reset and the set-up, inside the PJL
+// wrapper's opening lines when the printer speaks PJL. A port that must wait
 // before the job can start (a busy printer) says so in the printing window,
 // opened for it ahead of time, or on standard error in batch mode. Returns
 // whether the printing window is open.
@@ -106,6 +109,7 @@ bool open_printer_port(Run& run) {
   request.cancel_requested = [&run] { return run.port_wait_stop().requested(); };
   run.printer = at(Location::OpenPort, [&] { return run.ports().open(request); });
   at(Location::WriteReset, [&] {
+    if (const auto wrapper = pjl_wrapper(run)) run.printer->write(pjl::job_header(*wrapper));
     run.printer->write(kResetSequence);
     run.printer->write(run.setup_sequence);
   });

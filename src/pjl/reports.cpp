@@ -192,15 +192,15 @@ std::string result_words(std::string_view result) {
     std::string_view words;
   };
   static constexpr std::array<Words, 4> kWords = {{
-      {"OK", "printed"},
+      {"OK", "printed, the last page in the output bin"},
       {"USER_CANCELED", "cancelled at the printer's panel"},
       {"HOST_CANCELED", "cancelled by a computer"},
-      {"RESOURCE_CANCELED", "cancelled: the printer lacked something it needed (paper, memory)"},
+      {"RESOURCE_CANCELED",
+       "cancelled for want of something it needed, such as the paper asked for"},
   }};
   const auto known = std::find_if(kWords.begin(), kWords.end(),
                                   [&](const Words& w) { return w.result == result; });
-  if (known != kWords.end()) return std::string(known->words);
-  return "ended with RESULT=" + std::string(result);
+  return known == kWords.end() ? std::string() : std::string(known->words);
 }
 
 }  // namespace tolvern::pjl

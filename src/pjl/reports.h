@@ -49,8 +49,8 @@ class ReportReader {
   std::size_t line_begin_ = 0;  // where the message's last line begins in gathered_
 };
 
-// The words of a report's result for a person: "cancelled at the printer's
-// panel" for USER_CANCELED; the result itself when it is not a known one.
+// The words of a job's result for a person: "cancelled at the printer's
+// panel" for USER_CANCELED; nothing for a result that is not a known one.
 std::string result_words(std::string_view result);
 
 }  // namespace tolvern::pjl

@@ -23,6 +23,9 @@ struct RunMode {
   bool batch = false;    // nothing drawn, no key read
   bool quiet = false;    // no sounds
   bool verbose = false;  // what was decided is told on standard error
+  // The printer is asked to report every page it prints (the CUPS filter
+  // tells the scheduler the pages from it); -v asks for them too.
+  bool printer_pages = false;
 };
 
 // The values one run shares, passed by reference to every step. The

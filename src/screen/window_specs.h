@@ -52,6 +52,22 @@ inline constexpr WindowSpec kPrintingWindow{
     .opening_effect = OpeningEffect::Grow,
 };
 
+// The printer's report awaited once the job is sent: the printing window's
+// colours and place, wide enough for the page the printer reports and the
+// file's name; it takes the printing window's place at once.
+inline constexpr WindowSpec kPrinterReportWindow{
+    .row = 3,
+    .column = 15,
+    .rows = 3,
+    .columns = 50,
+    .interior_attr = color_attribute(Colour::LightGrey, Colour::Black),
+    .frame_attr = color_attribute(Colour::LightGrey, Colour::Black),
+    .frame_style = FrameStyle::DoubleVertical,
+    .shadow_attr = color_attribute(Colour::Black, Colour::LightGrey),
+    .shadow_kind = ShadowKind::Left,
+    .opening_effect = OpeningEffect::None,
+};
+
 // The font being sent: light grey on black with double vertical lines and a
 // right shadow; its one interior row is screen row 21, columns 6 to 73.
 inline constexpr WindowSpec kSoftFontWindow{

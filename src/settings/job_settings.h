@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ struct JobSettings {
   struct PageMargins {
     std::optional<int> left, right, top, bottom;
   } margins;
+  // The printer speaks PJL: the job goes out in a PJL wrapper, and where the
+  // port hears the printer the job ends with its report of the pages printed.
+  bool pjl = false;
+  // How long the printer's report is waited for once the job is sent.
+  std::chrono::seconds pjl_timeout{300};
   std::string file_to_print;
   std::string printer_port;
 };

@@ -155,7 +155,25 @@ bool apply_margin(JobSettings& settings, std::string_view word) {
 
 constexpr std::string_view kPoints = "a whole number of points (1/72 inch) from 0 to 1440";
 
-constexpr std::array<SettingRule, 13> kRules = {{
+constexpr std::array<Word, 6> kSwitches = {
+    {{"on", "on"}, {"yes", "on"}, {"true", "on"}, {"off", "off"}, {"no", "off"}, {"false", "off"}}};
+
+bool apply_pjl(JobSettings& settings, std::string_view word) {
+  std::string value;
+  if (!pick(kSwitches, word, value)) return false;
+  settings.pjl = value == "on";
+  return true;
+}
+
+// Whole seconds, up to a day: a printer that has not answered by then will not.
+bool apply_pjl_timeout(JobSettings& settings, std::string_view word) {
+  const auto seconds = read_fixed(word, 0, 1, 86'400);
+  if (!seconds) return false;
+  settings.pjl_timeout = std::chrono::seconds(*seconds);
+  return true;
+}
+
+constexpr std::array<SettingRule, 15> kRules = {{
     {"copies", "a number from 1 to 999", apply_copies},
     {"orientation", "portrait, landscape", apply_orientation},
     {"paper",
@@ -177,6 +195,8 @@ constexpr std::array<SettingRule, 13> kRules = {{
     {"page-right", kPoints, apply_margin<&JobSettings::PageMargins::right>},
     {"page-top", kPoints, apply_margin<&JobSettings::PageMargins::top>},
     {"page-bottom", kPoints, apply_margin<&JobSettings::PageMargins::bottom>},
+    {"pjl", "on, off", apply_pjl},
+    {"pjl-timeout", "a number of seconds from 1 to 86400", apply_pjl_timeout},
 }};
 
 }  // namespace

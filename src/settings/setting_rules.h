@@ -18,7 +18,7 @@ struct SettingRule {
 };
 
 // copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
-// page-left, page-right, page-top, page-bottom.
+// page-left, page-right, page-top, page-bottom, pjl, pjl-timeout.
 std::span<const SettingRule> job_setting_rules();
 
 // The rule of that name, or nullptr.

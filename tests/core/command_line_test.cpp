@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"PpdDuplexTumble",
                      {"-o", "Duplex=DuplexTumble", "in.txt"},
                      Pairs{{"sides", "two-sided-short-edge"}}},
-        SettingsCase{"StandardInput", {"--lpi", "8", "-"}, Pairs{{"lpi", "8"}}, "-"}),
+        SettingsCase{"StandardInput", {"--lpi", "8", "-"}, Pairs{{"lpi", "8"}}, "-"},
+        SettingsCase{"Pjl",
+                     {"--pjl", "--pjl-timeout", "20", "--no-pjl", "in.txt"},
+                     Pairs{{"pjl", "on"}, {"pjl-timeout", "20"}, {"pjl", "off"}}}),
     [](const ::testing::TestParamInfo<SettingsCase>& p) { return p.param.name; });
 
 struct ErrorCase {
@@ -213,6 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"in.txt", "SOCKET://p:9100?waiteof=maybe"},
                   "socket://p:9100?waiteof=maybe: invalid value 'maybe' for waiteof (it takes "
                   "true or false)"},
+        ErrorCase{"PjlTakesNoValue", {"--pjl=yes", "in.txt"}, "option '--pjl' takes no value"},
+        ErrorCase{"PjlTimeoutZero",
+                  {"--pjl-timeout", "0", "in.txt"},
+                  "invalid value '0' for --pjl-timeout (it takes a number of seconds from 1 to "
+                  "86400)"},
+        ErrorCase{"PjlTimeoutOverADay",
+                  {"--pjl-timeout", "86401", "in.txt"},
+                  "invalid value '86401' for --pjl-timeout (it takes a number of seconds from 1 "
+                  "to 86400)"},
         ErrorCase{"OutputAndPort",
                   {"--output", "a.pcl", "in.txt", "b.pcl"},
                   "--output and PORT both name where to print; give one of them"}),

@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BadValue", "paper = b5\n",
                  "/etc/t.conf:1: invalid value 'b5' for 'paper' (it takes letter, legal, "
                  "executive, a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        TextCase{"BadPjl", "pjl = maybe\n",
+                 "/etc/t.conf:1: invalid value 'maybe' for 'pjl' (it takes on, off)"},
+        TextCase{"BadPjlTimeout", "pjl-timeout = 5m\n",
+                 "/etc/t.conf:1: invalid value '5m' for 'pjl-timeout' (it takes a number of "
+                 "seconds from 1 to 86400)"},
         TextCase{"BadCopies", "\n\ncopies = 0\n",
                  "/etc/t.conf:3: invalid value '0' for 'copies' (it takes a number from 1 to 999)"},
         TextCase{"EmptyPort", "port =\n",
@@ -89,8 +94,11 @@ TEST(ConfigurationText, ValuesLandInTheConfiguration) {
   Configuration configuration;
   ASSERT_FALSE(read_configuration_text(
       "port = socket://printer:9100\nfont-path = /fonts\ncopies = 02\norientation = landscape\n"
-      "paper = A4\nlpi = 8\ntray = manual\nsides = two-sided-short-edge\n",
+      "paper = A4\nlpi = 8\ntray = manual\nsides = two-sided-short-edge\npjl = Yes\n"
+      "pjl-timeout = 45\n",
       "t", configuration));
+  EXPECT_TRUE(configuration.settings.pjl);
+  EXPECT_EQ(configuration.settings.pjl_timeout, std::chrono::seconds(45));
   EXPECT_EQ(configuration.port, "socket://printer:9100");
   EXPECT_EQ(configuration.font_path, "/fonts/");
   EXPECT_EQ(configuration.settings.copies, "2");

@@ -8,6 +8,7 @@
 
 TCP_RECEIVER=${TCP_RECEIVER:-$(dirname "$TOLVERN")/tests/platform/tcp_receiver}
 PTY_READER=${PTY_READER:-$(dirname "$TOLVERN")/tests/platform/pty_reader}
+PJL_PRINTER=${PJL_PRINTER:-$(dirname "$TOLVERN")/tests/platform/pjl_printer}
 [ -x "$TCP_RECEIVER" ] || fail "no tcp_receiver at $TCP_RECEIVER (set TCP_RECEIVER)"
 
 PEER_PIDS=()
@@ -82,6 +83,45 @@ start_receiver() {
     sleep 0.05
   done
   RECEIVER_PORT=$(cat "$WORK/$name.port")
+}
+
+# start_pjl_printer NAME [OPTIONS...]: a printer that speaks PJL (see
+# tests/support/pjl_printer.cpp for the options) on 127.0.0.1:$PJL_PORT (its
+# PID in $PJL_PID); what it read lands in $WORK/NAME.received when the
+# connection ends, what it said in $WORK/NAME.said. It counts pages with the
+# PCL interpreter where there is one.
+start_pjl_printer() {
+  local name=$1
+  shift
+  start_pjl_peer "$name" --port-file "$WORK/$name.port" "$@"
+  PJL_PORT=$(cat "$WORK/$name.port")
+}
+
+# start_pjl_pty NAME [OPTIONS...]: the same printer on a pseudo-terminal, as
+# a USB printer device or a serial line, whose path is $PJL_PTY; what it read
+# lands in $WORK/NAME.received once nothing more has come for a moment.
+start_pjl_pty() {
+  local name=$1
+  shift
+  start_pjl_peer "$name" --pty-file "$WORK/$name.port" "$@"
+  PJL_PTY=$(cat "$WORK/$name.port")
+}
+
+start_pjl_peer() {
+  local name=$1 deadline=$((SECONDS + 10)) interpreter=()
+  shift
+  [ -x "$PJL_PRINTER" ] || fail "no pjl_printer at $PJL_PRINTER (set PJL_PRINTER)"
+  local gpcl6="${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6"
+  [ ! -x "$gpcl6" ] || interpreter=(--interpreter "$gpcl6")
+  rm -f "$WORK/$name.port" "$WORK/$name.received" "$WORK/$name.said"
+  "$PJL_PRINTER" --out "$WORK/$name.received" --log "$WORK/$name.said" "${interpreter[@]}" "$@" &
+  PJL_PID=$!
+  PEER_PIDS+=("$PJL_PID")
+  until [ -s "$WORK/$name.port" ]; do
+    running "$PJL_PID" || fail "pjl_printer $name ended at once"
+    [ $SECONDS -lt $deadline ] || fail "pjl_printer $name did not start"
+    sleep 0.05
+  done
 }
 
 start_dbus() {

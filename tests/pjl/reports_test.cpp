@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResultWords, KnownAndUnknownResults) {
   EXPECT_EQ(pjl::result_words("USER_CANCELED"), "cancelled at the printer's panel");
-  EXPECT_EQ(pjl::result_words("PAPER_JAM_42"), "ended with RESULT=PAPER_JAM_42");
+  EXPECT_EQ(pjl::result_words("PAPER_JAM_42"), "");
 }
 
 }  // namespace

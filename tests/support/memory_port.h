@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,15 @@ struct PrinterLog {
   // Whether the printer takes bytes again once a wait has been cancelled.
   bool comes_back_after_cancel = false;
   int stuck_looks = 0;  // how often a stuck write asked
+  // A printer that is heard (a network printer, a printer device): each
+  // listen hands over the next of its answers; once they are all given it
+  // has closed when `closes` is set, else it says nothing more.
+  bool hears = false;
+  std::deque<std::string> answers;
+  bool closes = false;
+  int listens = 0;
+  std::vector<std::size_t> listened_at;  // the byte count at each listen
+  std::vector<bool> hear_asked;          // for each open, whether hearing was asked
 };
 
 inline constexpr int kStuckLooks = 1000;
@@ -62,6 +72,16 @@ class MemoryPort : public Port {
     if (log_->fail_finish) throw SystemFailure{*log_->fail_finish, 0, ""};
   }
   void cancel() noexcept override { ++log_->cancels; }
+  bool hears_printer() const override { return log_->hears; }
+  PrinterWords listen(std::chrono::milliseconds) override {
+    ++log_->listens;
+    log_->listened_at.push_back(log_->bytes.size());
+    if (cancel_requested_ && cancel_requested_()) throw WaitCancelled{};
+    if (log_->answers.empty()) return {{}, log_->closes};
+    PrinterWords words{log_->answers.front(), false};
+    log_->answers.pop_front();
+    return words;
+  }
 
  private:
   void wait_while_stuck() {
@@ -95,6 +115,7 @@ class MemoryPortOpener : public PortOpener {
     ++log->opens;
     log->names.push_back(request.name);
     log->output_files.push_back(request.output_file);
+    log->hear_asked.push_back(request.hear_printer);
     return std::make_unique<MemoryPort>(log, request.cancel_requested, request.before_block);
   }
 };
