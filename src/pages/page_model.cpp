@@ -11,8 +11,18 @@ constexpr Coord kHalfInch = kInch / 2;
 constexpr Coord kDefaultVmi = kInch * 8 / 48;  // 6 lines per inch
 constexpr std::size_t kCutCellsKept = 512;
 
+// A value of a command in 1/7200 inch. Any value farther than this (some
+// 2000 km) acts as this one does, so that the sums and small multiples the
+// model makes of it stay in range whatever a stream asks for.
+constexpr double kFarthest = 1e13;
+
 Coord from_double(double value) {
-  return static_cast<Coord>(std::llround(value));
+  return static_cast<Coord>(std::llround(std::clamp(value, -kFarthest, kFarthest)));
+}
+
+// A count of lines or columns of the spacing in force.
+Coord times(double count, Coord step) {
+  return from_double(std::round(count) * static_cast<double>(step));
 }
 
 Coord pitch_hmi(double pitch) {
@@ -31,7 +41,9 @@ Coord default_text_length(Coord length, Coord top) {
 PageModel::PageModel(PageSink& sink, ModelOptions options)
     : sink_(sink), options_(options), scanner_(*this) {
   reset();
-  checkpoint_wanted_ = options_.keep_checkpoints;
+  // The start of the stream is the first page's place: a stream may mark it
+  // (with transparent data) before any text or control code comes.
+  if (options_.keep_checkpoints) checkpoints_.push_back(Checkpoint{0, page_number_, state_});
 }
 
 PageModel::PageModel(PageSink& sink, ModelOptions options, const Checkpoint& from)
@@ -146,9 +158,17 @@ void PageModel::print_run(std::string_view bytes) {
   }
 }
 
+// Marks the page. A page marked before a checkpoint could be taken (by
+// transparent data straight after the page before) gets none of its own: it
+// is laid out from the checkpoint of an earlier page.
+void PageModel::mark_page() {
+  state_.marked = true;
+  checkpoint_wanted_ = false;
+}
+
 void PageModel::print_fitting(std::string_view bytes, Coord w) {
   Line& line = current_line();
-  state_.marked = true;
+  mark_page();
   line.placed += static_cast<std::int64_t>(bytes.size());
   if (options_.keep_cells) {
     const Coord step = w > 0 ? w : kInch / 10;
@@ -172,7 +192,7 @@ void PageModel::print_fitting(std::string_view bytes, Coord w) {
 
 void PageModel::cut_run(std::string_view bytes, Coord w) {
   Line& line = current_line();
-  state_.marked = true;
+  mark_page();
   if (line.cut_count == 0) {
     const Coord step = w > 0 ? w : kInch / 10;
     line.cut_column = static_cast<int>((state_.x + step - 1) / step);
@@ -415,7 +435,7 @@ void PageModel::select_orientation(int orientation) {
 }
 
 void PageModel::page_group(const PclGroup& g) {
-  const Coord lines = from_double(g.value) * state_.vmi;
+  const Coord lines = times(g.value, state_.vmi);
   switch (g.final) {
     case 'A':
       return select_page_size(g.whole());
@@ -470,7 +490,9 @@ void PageModel::set_y(Coord y, bool relative) {
 }
 
 // Rows count from the first line of the text area; a relative move down
-// past the page ends it.
+// past the page ends it and goes on on the next one. A move past the bottom
+// of that one too ends it as well and stops at the first line of the page
+// after: as printers do, and no stream of a few bytes makes a million pages.
 void PageModel::rows(const PclGroup& g) {
   settle_y();
   const Coord distance = from_double(g.value * static_cast<double>(state_.vmi));
@@ -478,9 +500,11 @@ void PageModel::rows(const PclGroup& g) {
     if (g.negative) {
       state_.y = std::max<Coord>(0, state_.y - distance);
     } else {
+      const Coord to_next_bottom = 2 * state_.length - state_.y;
+      const Coord home = state_.top + 3 * state_.vmi / 4;
       const bool skip = state_.perforation_skip;
       state_.perforation_skip = false;
-      line_feed(distance);
+      line_feed(distance < to_next_bottom ? distance : to_next_bottom + home);
       state_.perforation_skip = skip;
     }
     return;
@@ -506,7 +530,7 @@ void PageModel::cursor_group(const PclGroup& g) {
       case 'R':
         return rows(g);
       case 'L': {
-        const Coord left = from_double(g.value) * state_.hmi;
+        const Coord left = times(g.value, state_.hmi);
         if (left < state_.right) {
           state_.left = left;
           state_.x = std::max(state_.x, left);
@@ -514,7 +538,7 @@ void PageModel::cursor_group(const PclGroup& g) {
         return;
       }
       case 'M': {
-        const Coord right = std::min((from_double(g.value) + 1) * state_.hmi, state_.width);
+        const Coord right = std::min(times(g.value + 1, state_.hmi), state_.width);
         if (right > state_.left) {
           state_.right = right;
           state_.x = std::min(state_.x, right);

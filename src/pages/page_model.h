@@ -157,6 +157,7 @@ class PageModel : private PclHandler {
   void print_run(std::string_view bytes);
   void print_fitting(std::string_view bytes, Coord width);
   void cut_run(std::string_view bytes, Coord width);
+  void mark_page();
   Line& current_line();
   std::uint8_t attributes() const;
 

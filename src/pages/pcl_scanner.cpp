@@ -82,7 +82,11 @@ void PclScanner::feed(std::string_view bytes) {
       offset_ += take;
       data_left_ -= take;
       if (data_left_ == 0) state_ = current_.last ? State::Text : State::Value;
-      if (state_ == State::Value) start_value();
+      if (state_ == State::Value) {
+        // The sequence goes on after the data: its next group begins here.
+        group_offset_ = offset_;
+        start_value();
+      }
     } else {
       feed_escape_byte(*p++);
     }

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "         0  ESC *c3D              font ID: 3\n"
                     "         5  ESC )s8W              font header for soft font 3: 8 bytes\n"
                     "        18  ESC (3X               primary font: soft font 3\n"},
+        // A group after data goes on the sequence: its offset is after the data.
+        ExplainCase{"GroupAfterDataInOneSequence",
+                    E + "*b2w" + std::string("\x1b\f", 2) + "0M" + E + "*r0A",
+                    "         0  ESC *b2w              raster row: 2 bytes\n"
+                    "         7    0M                  raster compression: 0\n"
+                    "         9  ESC *r0A              start raster graphics\n"},
         ExplainCase{"MarginsAndMoves",
                     E + "&a10L" + E + "&a40R" + E + "&l3E" + E + "&s0C" + E + "&a+5C" + E + "9",
                     "         0  ESC &a10L             left margin: column 10\n"

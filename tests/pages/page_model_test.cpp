@@ -266,6 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"HalfLineFeedAndRelativeRows",
                    kReset + "one" + kEsc + "=two\r\n" + kEsc + "&a+3Rthree\r\n",
                    {3}},
+        StreamCase{"RelativeRowsGoOnToTheNextPage", kReset + "a" + kEsc + "&a+100Rb\r\n", {1, 1}},
+        StreamCase{"RelativeRowsStopAtThePageAfterTheNext",
+                   kReset + "a" + kEsc + "&a+30000Rb\r\n",
+                   {1, 0, 1}},
         StreamCase{"SoftFontDataIsNoText",
                    kReset + kEsc + "*c3D" + kEsc + ")s8W" +
                        std::string("\r\n\f\x1b"
@@ -371,6 +375,57 @@ TEST(PageModel, CheckpointsLayPagesOutAgain) {
     }
   }
 }
+
+struct CheckpointCase {
+  const char* name;
+  std::string stream;
+  int pages;
+};
+
+class CheckpointStream : public ::testing::TestWithParam<CheckpointCase> {};
+
+// The preview lays a page out again from the last checkpoint at or before
+// it: the page of the first pass, even when transparent data marks it
+// before any text or control code comes.
+TEST_P(CheckpointStream, EveryPageFromTheCheckpointBeforeIt) {
+  const std::string& stream = GetParam().stream;
+  const auto whole = model_pages(stream);
+  ASSERT_EQ(static_cast<int>(whole.size()), GetParam().pages);
+  for (const int every : {1, 2}) {
+    Collected counted;
+    pages::PageModel counting(
+        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every});
+    counting.feed(stream);
+    counting.finish();
+    for (const Page& page : whole) {
+      const pages::Checkpoint* from = nullptr;
+      for (const auto& checkpoint : counting.checkpoints()) {
+        if (checkpoint.page <= page.number) from = &checkpoint;
+      }
+      ASSERT_NE(from, nullptr) << "page " << page.number;
+      Collected again;
+      pages::PageModel model(again, {}, *from);
+      model.feed(std::string_view(stream).substr(from->offset));
+      model.finish();
+      const auto number = static_cast<std::size_t>(page.number - from->page);
+      ASSERT_LT(number, again.pages.size()) << "page " << page.number << ", every " << every;
+      EXPECT_EQ(page_rows(again.pages[number]), page_rows(page))
+          << "page " << page.number << ", every " << every;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CheckpointStream,
+    ::testing::Values(
+        CheckpointCase{"TransparentDataFirst", kEsc + "&p5Xfirst\r\nline two\r\n\fsecond\r\n", 2},
+        CheckpointCase{
+            "TransparentDataStartsAPage",
+            kReset + "one\r\n\f" + kEsc + "&p3Xtwo\r\nrest\r\n\fthree\r\n" + kEsc + "&p4Xfour\f",
+            3},
+        CheckpointCase{"CommandsBeforeTheText",
+                       kEsc + "&l1O" + kEsc + "&a5Lfirst\r\n\f" + kEsc + "&l0O" + "second\r\n", 2}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(PageModel, SummaryCountsLinesAndCuts) {
   Collected sink;
