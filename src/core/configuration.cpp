@@ -49,6 +49,9 @@ void note_error(Reading& reading, std::string message) {
   reading.error = std::move(message);
 }
 
+// What the parser takes for blanks around a line, its key and its value.
+constexpr std::string_view kBlanks = " \t\v\f\r";
+
 // Gives the parser one line at a time, so the handler knows its number.
 // Leading blanks go (an indented line is no continuation of the one above);
 // a line longer than the parser takes is an error, and it gets an empty line.
@@ -59,7 +62,7 @@ char* next_line(char* buffer, int size, void* stream) {
   std::string_view line = reading.rest.substr(0, end);
   reading.rest.remove_prefix(end == std::string_view::npos ? reading.rest.size() : end + 1);
   ++reading.line;
-  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
   // The parser reads a line as a C string: a NUL byte would end the value
   // there ("paper=a4\0junk" taken as a4) without a word.
   if (line.find('\0') != std::string_view::npos) {
@@ -67,6 +70,12 @@ char* next_line(char* buffer, int size, void* stream) {
     line = {};
   } else if (line.size() + 2 > static_cast<std::size_t>(size)) {
     note_error(reading, "line too long (at most " + std::to_string(size - 2) + " characters)");
+    line = {};
+  } else if (line.starts_with('[')) {
+    // Refused where it stands, even with no key after it, so that a file
+    // that reads never turns bad when a key is added at its end.
+    line.remove_suffix(line.size() - (line.find_last_not_of(kBlanks) + 1));
+    note_error(reading, "sections are not used ('" + std::string(line) + "')");
     line = {};
   }
   std::copy(line.begin(), line.end(), buffer);
@@ -150,12 +159,13 @@ std::string with_config_value(std::string_view text, std::string_view key, std::
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
+  // The parser takes "key: value" as well as "key = value".
   const auto sets_key = [&](std::string_view line) {
-    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return false;
-    std::string_view name = line.substr(0, equals);
-    name.remove_suffix(name.size() - std::min(name.find_last_not_of(" \t") + 1, name.size()));
+    line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
+    const std::size_t separator = line.find_first_of("=:");
+    if (separator == std::string_view::npos) return false;
+    std::string_view name = line.substr(0, separator);
+    name.remove_suffix(name.size() - std::min(name.find_last_not_of(kBlanks) + 1, name.size()));
     return name == key;
   };
   const std::string setting = std::string(key) + " = " + std::string(value);

@@ -15,6 +15,7 @@ struct Configuration {
   JobSettings settings;
   std::optional<std::string> port;       // the default port
   std::optional<std::string> font_path;  // ends in "/" unless empty
+  friend bool operator==(const Configuration&, const Configuration&) = default;
 };
 
 // One key of a configuration file. A new key is one row in the table of

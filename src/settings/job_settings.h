@@ -37,6 +37,7 @@ struct JobSettings {
   std::chrono::seconds pjl_timeout{300};
   std::string file_to_print;
   std::string printer_port;
+  friend bool operator==(const JobSettings&, const JobSettings&) = default;
 };
 
 // The orientation code for an orientation ("0" portrait, "1" landscape); an

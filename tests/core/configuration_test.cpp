@@ -77,8 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FirstErrorWinsKeyFirst", "colour = red\nnonsense\n",
                  "/etc/t.conf:1: unknown key 'colour'"},
         TextCase{"Section", "[printer]\npaper = a4\n",
+                 "/etc/t.conf:1: sections are not used ('[printer]')"},
+        TextCase{"SectionWithNoKeyAfterIt", "paper = a4\n  [printer] \r\n",
                  "/etc/t.conf:2: sections are not used ('[printer]')"},
         TextCase{"IndentedLineIsNoContinuation", "paper = a4\n  colour = red\n",
+                 "/etc/t.conf:2: unknown key 'colour'"},
+        TextCase{"IndentedByOtherBlanksIsNoContinuation", "paper = a4\n\v\f colour = red\n",
                  "/etc/t.conf:2: unknown key 'colour'"},
         TextCase{"CrLfLineEnds", "paper = a4\r\nlpi = 8\r\n", ""},
         // A NUL byte would end the value where it stands: "a4", "./x".
@@ -140,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteCase{"OtherKeyWithTheSamePrefix", "port-x = 1\n", "port", "2",
                                   "port-x = 1\nport = 2\n"},
                       RewriteCase{"NoFinalLineEnd", "paper = a4", "lpi", "8",
-                                  "paper = a4\nlpi = 8\n"}),
+                                  "paper = a4\nlpi = 8\n"},
+                      // The reader takes "key: value" too: such a line is the key's.
+                      RewriteCase{"ColonSeparator", "port = LPT1:\nport: office\n", "port",
+                                  "LPT2:", "port = LPT2:\n"}),
     [](const ::testing::TestParamInfo<RewriteCase>& p) { return p.param.name; });
 
 struct PathsCase {
