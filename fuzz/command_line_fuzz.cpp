@@ -1,0 +1,99 @@
+// Feeds arbitrary words to tolvern's command line reader: the bytes are the
+// arguments after the program name, separated by NUL bytes as in argv.
+//
+// Checked besides memory safety: reading the same words twice gives the
+// same answer (the option parser keeps its place in globals); a refused
+// command line says why; an accepted one holds only settings their rules
+// take, names FILE as one of the words and PORT as the words after it; and
+// the -o reader, given the words as one option string, keeps only settings
+// their rules take.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command_line.h"
+#include "menu/setting_values.h"
+
+namespace {
+
+using namespace tolvern;
+
+void require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "command_line_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+bool same(const CommandLine& a, const CommandLine& b) {
+  const auto same_words = [](const SettingWord& x, const SettingWord& y) {
+    return x.name == y.name && x.value == y.value;
+  };
+  return a.help == b.help && a.version == b.version && a.batch == b.batch && a.quiet == b.quiet &&
+         a.preview == b.preview && a.explain == b.explain && a.verbose == b.verbose &&
+         std::equal(a.settings.begin(), a.settings.end(), b.settings.begin(), b.settings.end(),
+                    same_words) &&
+         a.output == b.output && a.file_to_print == b.file_to_print &&
+         a.printer_port == b.printer_port && a.usage_error == b.usage_error;
+}
+
+void require_taken(const std::vector<SettingWord>& settings) {
+  for (const SettingWord& word : settings) {
+    const SettingRule* rule = find_job_setting(word.name);
+    require(rule != nullptr, "a setting without a rule");
+    JobSettings scratch;
+    require(rule->apply(scratch, word.value), "a setting its rule does not take");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> words;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\0');
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+
+  const CommandLine line = parse_command_line(words);
+  require(same(line, parse_command_line(words)), "the same words read twice differ");
+  if (line.usage_error) {
+    require(!line.usage_error->empty(), "a refusal that says nothing");
+  } else {
+    require_taken(line.settings);
+    // FILE is the first word after the options (an empty one names no file
+    // to print), PORT the words after it.
+    bool found = line.file_to_print.empty() && line.printer_port.empty();
+    for (std::size_t at = 0; at < words.size() && !found; ++at) {
+      if (words[at] != line.file_to_print) continue;
+      std::string port;
+      for (std::size_t next = at + 1; next < words.size(); ++next) {
+        if (next > at + 1) port += ' ';
+        port += words[next];
+      }
+      found = port == line.printer_port;
+    }
+    require(found, "FILE and PORT are not a word and the words after it");
+  }
+
+  std::string joined;
+  for (const std::string& word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  std::vector<SettingWord> settings;
+  if (auto error = read_lp_options(joined, settings)) {
+    require(!error->empty() && settings.empty(), "a refused option string kept settings");
+  } else {
+    require_taken(settings);
+  }
+  return 0;
+}
