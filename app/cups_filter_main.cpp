@@ -11,6 +11,7 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,16 +67,24 @@ std::string ppd_path() {
   return ppd != nullptr ? ppd : "";
 }
 
+// "DEBUG: tolvern-cups: job options as lp words: media=A4 landscape", for the
+// scheduler's log.
+void debug_words(std::string_view what, const std::vector<std::string>& words) {
+  std::cerr << "DEBUG: tolvern-cups: " << what << " as lp words:";
+  for (const std::string& word : words) std::cerr << ' ' << word;
+  std::cerr << "\n";
+}
+
 // The command line tolvern would be given for this job, or the error line.
 std::optional<std::string> job_command_line(const FilterArguments& arguments, CommandLine& line) {
-  std::string words;
+  std::vector<std::string> words;
   try {
     words = job_option_words(arguments, ppd_path());
   } catch (const PpdError& error) {
     return error.message;
   }
-  std::cerr << "DEBUG: tolvern-cups: job options as lp words: " << words << "\n";
-  if (auto error = read_lp_options(words, line.settings)) return error;
+  debug_words("job options", words);
+  if (auto error = read_lp_option_words(words, line.settings)) return error;
   if (auto error = read_copies(arguments.copies, line.settings)) return error;
   line.file_to_print = arguments.file.value_or("-");
   line.printer_port = "-";
@@ -85,15 +94,15 @@ std::optional<std::string> job_command_line(const FilterArguments& arguments, Co
 // The queue's defaults as settings, to lie under the configuration files;
 // the error line when the PPD holds a choice no setting takes.
 std::optional<std::string> read_queue_defaults(Configuration& under) {
-  std::string words;
+  std::vector<std::string> words;
   try {
     words = queue_default_words(ppd_path());
   } catch (const PpdError& error) {
     return error.message;
   }
-  std::cerr << "DEBUG: tolvern-cups: queue defaults as lp words: " << words << "\n";
+  debug_words("queue defaults", words);
   std::vector<SettingWord> settings;
-  if (auto error = read_lp_options(words, settings)) return "the queue's defaults: " + *error;
+  if (auto error = read_lp_option_words(words, settings)) return "the queue's defaults: " + *error;
   // Checked as they were read.
   for (const SettingWord& word : settings) {
     find_job_setting(word.name)->apply(under.settings, word.value);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -36,9 +37,8 @@ struct PpdCloser {
 // The PPD options that map onto Tolvern's settings.
 constexpr std::array<const char*, 4> kPpdOptions = {"PageSize", "InputSlot", "Duplex", "lpi"};
 
-void add_word(std::string& words, std::string_view word) {
-  if (!words.empty()) words += ' ';
-  words += word;
+void add_word(std::vector<std::string>& words, std::string word) {
+  words.push_back(std::move(word));
 }
 
 // orientation-requested as the command line takes it: the reverse
@@ -56,8 +56,8 @@ std::string orientation_word(int count, cups_option_t* options) {
 
 // The marked choices of the options that map onto Tolvern's settings; an
 // option nothing marked gives no word.
-std::string marked_words(ppd_file_t* ppd, bool with_one_side) {
-  std::string words;
+std::vector<std::string> marked_words(ppd_file_t* ppd, bool with_one_side) {
+  std::vector<std::string> words;
   for (const char* name : kPpdOptions) {
     const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, name);
     if (choice == nullptr) continue;
@@ -96,12 +96,13 @@ std::optional<FilterArguments> read_filter_arguments(std::span<char* const> word
   return arguments;
 }
 
-std::string job_option_words(const FilterArguments& arguments, const std::string& ppd_path) {
+std::vector<std::string> job_option_words(const FilterArguments& arguments,
+                                          const std::string& ppd_path) {
   cups_option_t* raw_options = nullptr;
   const int count = cupsParseOptions(arguments.options.c_str(), 0, &raw_options);
   const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
 
-  std::string words;
+  std::vector<std::string> words;
   if (const auto ppd = open_ppd(ppd_path)) {
     // Nothing else is marked: the choices found are the job's own.
     cupsMarkOptions(ppd.get(), count, options.get());
@@ -121,7 +122,7 @@ std::string job_option_words(const FilterArguments& arguments, const std::string
   return words;
 }
 
-std::string queue_default_words(const std::string& ppd_path) {
+std::vector<std::string> queue_default_words(const std::string& ppd_path) {
   const auto ppd = open_ppd(ppd_path);
   if (!ppd) return {};
   ppdMarkDefaults(ppd.get());

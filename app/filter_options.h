@@ -24,18 +24,20 @@ struct PpdError {
   std::string message;
 };
 
-// The settings a job asks for itself, as lp option words ("PageSize=A4
-// InputSlot=Manual Duplex=None lpi=8 landscape"). With the queue's PPD
-// (`ppd_path`, may be empty) the job's options are marked on it, so an IPP
-// `media` or `sides` comes out as the PPD's PageSize or Duplex. Throws
+// The settings a job asks for itself, as lp options one a word
+// ("PageSize=A4", "InputSlot=Manual", "Duplex=None", "lpi=8", "landscape").
+// With the queue's PPD (`ppd_path`, may be empty) the job's options are
+// marked on it, so an IPP `media` or `sides` comes out as the PPD's PageSize
+// or Duplex. A job's value stays one word whatever it holds. Throws
 // PpdError.
-std::string job_option_words(const FilterArguments& arguments, const std::string& ppd_path);
+std::vector<std::string> job_option_words(const FilterArguments& arguments,
+                                          const std::string& ppd_path);
 
 // The queue's defaults as lp option words: the PPD's default PageSize,
 // InputSlot, lpi and Duplex (this one only when it asks for two sides, as
 // one side is what a printer does unasked); nothing without a PPD. They
 // lie under the configuration files, which lie under the job's options.
 // Throws PpdError.
-std::string queue_default_words(const std::string& ppd_path);
+std::vector<std::string> queue_default_words(const std::string& ppd_path);
 
 }  // namespace tolvern

@@ -8,6 +8,7 @@
 
 #include "base/program_frame.h"
 #include "base/status_numbers.h"
+#include "base/system_names.h"
 #include "base/termination.h"
 #include "core/command_line.h"
 #include "core/run_defaults.h"

@@ -261,47 +261,59 @@ DashOWord classify_dash_o(std::string_view word) {
   return DashOWord::OutputFile;
 }
 
-std::optional<std::string> read_lp_options(std::string_view text,
-                                           std::vector<SettingWord>& settings) {
+namespace {
+
+// One lp job option ("media=a4", "landscape") onto the settings of `parsed`.
+OptionError read_lp_option(CommandLine& parsed, std::string_view option) {
   static constexpr std::string_view kTaken =
       "landscape, portrait, orientation-requested=3|4, media=, lpi=, sides=, "
       "and a PPD's PageSize=, InputSlot=, Duplex=";
-  CommandLine parsed;
+  const std::size_t equals = option.find('=');
+  const std::string_view name = option.substr(0, equals);
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+  const std::string spelled = "-o " + std::string(name);
+  if (equals == std::string_view::npos && (name == "landscape" || name == "portrait")) {
+    return add_setting(parsed, "orientation", spelled, name);
+  }
+  if (name == "orientation-requested") {
+    if (value == "3") return add_setting(parsed, "orientation", spelled, "portrait");
+    if (value == "4") return add_setting(parsed, "orientation", spelled, "landscape");
+    return bad_value(spelled, value, "3 for portrait, 4 for landscape");
+  }
+  if (name == "media" && equals != std::string_view::npos) {
+    return add_setting(parsed, "paper", spelled, value);
+  }
+  if (const PpdOption* ppd = find_ppd_option(name);
+      ppd != nullptr && equals != std::string_view::npos) {
+    return add_setting(parsed, ppd->rule, spelled, ppd_choice_word(*ppd, value));
+  }
+  if ((name == "lpi" || name == "sides") && equals != std::string_view::npos) {
+    return add_setting(parsed, name, spelled, value);
+  }
+  return "unknown lp option '" + std::string(option) + "' (-o takes " + std::string(kTaken) + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> read_lp_options(std::string_view text,
+                                           std::vector<SettingWord>& settings) {
+  std::vector<std::string> options;
   while (!text.empty()) {
     const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) break;
     text.remove_prefix(start);
-    const std::string_view option = text.substr(0, text.find(' '));
-    text.remove_prefix(option.size());
+    options.emplace_back(text.substr(0, text.find(' ')));
+    text.remove_prefix(options.back().size());
+  }
+  return read_lp_option_words(options, settings);
+}
 
-    const std::size_t equals = option.find('=');
-    const std::string_view name = option.substr(0, equals);
-    const std::string_view value =
-        equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
-    const std::string spelled = "-o " + std::string(name);
-    OptionError error;
-    if (equals == std::string_view::npos && (name == "landscape" || name == "portrait")) {
-      error = add_setting(parsed, "orientation", spelled, name);
-    } else if (name == "orientation-requested") {
-      if (value == "3") {
-        error = add_setting(parsed, "orientation", spelled, "portrait");
-      } else if (value == "4") {
-        error = add_setting(parsed, "orientation", spelled, "landscape");
-      } else {
-        error = bad_value(spelled, value, "3 for portrait, 4 for landscape");
-      }
-    } else if (name == "media" && equals != std::string_view::npos) {
-      error = add_setting(parsed, "paper", spelled, value);
-    } else if (const PpdOption* ppd = find_ppd_option(name);
-               ppd != nullptr && equals != std::string_view::npos) {
-      error = add_setting(parsed, ppd->rule, spelled, ppd_choice_word(*ppd, value));
-    } else if ((name == "lpi" || name == "sides") && equals != std::string_view::npos) {
-      error = add_setting(parsed, name, spelled, value);
-    } else {
-      error =
-          "unknown lp option '" + std::string(option) + "' (-o takes " + std::string(kTaken) + ")";
-    }
-    if (error) return error;
+std::optional<std::string> read_lp_option_words(std::span<const std::string> options,
+                                                std::vector<SettingWord>& settings) {
+  CommandLine parsed;
+  for (const std::string& option : options) {
+    if (OptionError error = read_lp_option(parsed, option)) return error;
   }
   settings.insert(settings.end(), parsed.settings.begin(), parsed.settings.end());
   return std::nullopt;

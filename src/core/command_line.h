@@ -25,9 +25,9 @@ struct CommandLine {
   bool version = false;
   bool batch = false;
   bool quiet = false;
-  bool preview = false;  // --preview: show the pages instead of printing them
-  bool explain = false;  // --explain: FILE is a PCL stream, one line per command
-  bool verbose = false;  // tell on standard error what was decided
+  bool preview = false;               // --preview: show the pages instead of printing them
+  bool explain = false;               // --explain: FILE is a PCL stream, one line per command
+  bool verbose = false;               // tell on standard error what was decided
   std::vector<SettingWord> settings;  // in the order given: a later one wins
   std::optional<std::string> output;  // --output FILE, -o FILE
   std::string file_to_print;          // empty: none named
@@ -51,5 +51,10 @@ DashOWord classify_dash_o(std::string_view word);
 // words; the error text when an option is unknown or its value is not taken.
 std::optional<std::string> read_lp_options(std::string_view text,
                                            std::vector<SettingWord>& settings);
+
+// The same with the options one a word, as the CUPS filter has them from the
+// job: a value holding a blank stays one value (and no setting takes it).
+std::optional<std::string> read_lp_option_words(std::span<const std::string> options,
+                                                std::vector<SettingWord>& settings);
 
 }  // namespace tolvern
