@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/command_line.h"
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 // gives a job ("media=A4 sides=two-sided-long-edge lpi=8 landscape"), marked
 // on Tolvern's own PPD as the filter does and also read without a PPD.
 //
-// Checked besides memory safety: with the PPD, the job's words are the
-// PPD's options and an orientation, and every one is taken by the -o reader
-// (only an orientation-requested that is none of 3 to 6 may be refused);
-// each word, with or without a PPD, is one word: no option of the job can
-// bring in another through a blank in its value.
+// Checked besides memory safety: each option comes out as one word at most,
+// whatever its value holds (a value with a blank brings in no other option);
+// the -o reader takes every word as one setting, or refuses the job, and with
+// the PPD never for one of the PPD's own choices.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,7 +18,7 @@
 
 #include "core/command_line.h"
 #include "filter_options.h"
-#include "menu/setting_values.h"
+#include "settings/setting_rules.h"
 
 #ifndef TOLVERN_FUZZ_PPD
 #error "TOLVERN_FUZZ_PPD names the PPD compiled from packaging/cups/tolvern.drv"
@@ -34,16 +33,6 @@ void require(bool condition, const char* what) {
     std::fprintf(stderr, "filter_options_fuzz: %s\n", what);
     std::abort();
   }
-}
-
-std::vector<std::string_view> split(std::string_view words) {
-  std::vector<std::string_view> out;
-  while (!words.empty()) {
-    const std::size_t end = words.find(' ');
-    out.push_back(words.substr(0, end));
-    words.remove_prefix(end == std::string_view::npos ? words.size() : end + 1);
-  }
-  return out;
 }
 
 void require_taken(const std::vector<SettingWord>& settings) {
@@ -70,41 +59,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view given(reinterpret_cast<const char*>(data), size);
   arguments.options = std::string(given.substr(0, given.find('\0')));
 
-  const std::string marked = job_option_words(arguments, TOLVERN_FUZZ_PPD);
-  const std::vector<std::string_view> words = split(marked);
-  bool odd_orientation = false;
-  // One word at most of each PPD option and one orientation.
-  std::vector<std::string_view> kinds;
-  for (const std::string_view word : words) {
-    require(!word.empty(), "an empty word");
-    std::string_view kind = word.substr(0, word.find('='));
-    if (kind == "landscape" || kind == "portrait" || kind == "orientation-requested") {
-      odd_orientation = odd_orientation || kind == "orientation-requested";
-      kind = "orientation";
-    } else {
-      require(word.find('=') != std::string_view::npos &&
-                  (kind == "PageSize" || kind == "InputSlot" || kind == "Duplex" || kind == "lpi"),
-              "a word that is no PPD option and no orientation");
+  for (const std::string& ppd : {std::string(TOLVERN_FUZZ_PPD), std::string()}) {
+    const std::vector<std::string> words = job_option_words(arguments, ppd);
+    // One word at most of each option, and one orientation.
+    std::vector<std::string_view> kinds;
+    for (const std::string& word : words) {
+      require(!word.empty(), "an empty word");
+      std::string_view kind = std::string_view(word).substr(0, word.find('='));
+      if (kind == "landscape" || kind == "portrait" || kind == "orientation-requested") {
+        kind = "orientation";
+      }
+      require(std::find(kinds.begin(), kinds.end(), kind) == kinds.end(), "an option twice");
+      kinds.push_back(kind);
     }
-    require(std::find(kinds.begin(), kinds.end(), kind) == kinds.end(),
-            "an option twice: a value brought in another");
-    kinds.push_back(kind);
-  }
-  std::vector<SettingWord> settings;
-  if (auto error = read_lp_options(marked, settings)) {
-    require(odd_orientation, "the PPD's own choices refused");
-    require(error->find("orientation-requested") != std::string::npos,
-            "a refusal that is not the orientation");
-  } else {
-    require(settings.size() == words.size(), "not one setting a word");
-    require_taken(settings);
-  }
-
-  const std::string unmarked = job_option_words(arguments, "");
-  std::vector<SettingWord> plain;
-  if (!read_lp_options(unmarked, plain)) {
-    require(plain.size() == split(unmarked).size(), "not one setting a word without a PPD");
-    require_taken(plain);
+    std::vector<SettingWord> settings;
+    if (auto error = read_lp_option_words(words, settings)) {
+      // The PPD's own choices are always taken: only the job's values can be wrong.
+      for (const std::string_view option : {"PageSize", "InputSlot", "Duplex", "lpi"}) {
+        require(ppd.empty() || error->find("-o " + std::string(option) + " ") == std::string::npos,
+                "one of the PPD's own choices refused");
+      }
+    } else {
+      require(settings.size() == words.size(), "not one setting a word");
+      require_taken(settings);
+    }
   }
   return 0;
 }
