@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a PCL stream to the scanner and to the page model
 // of the preview, in pieces of random size (the first byte seeds the sizes),
-// so that a sequence, its value or its data can be cut anywhere.
+// so that a sequence, its value, its data or a PJL line can be cut anywhere.
 //
 // Checked besides memory safety and time: what the scanner reports puts the
 // stream together again byte for byte, at the offsets it gives, whatever the
@@ -71,6 +71,8 @@ struct Report {
 
 class Recorder : public PclHandler {
  public:
+  explicit Recorder(std::string_view stream) : stream_(stream) {}
+
   std::string rebuilt;  // the stream put together from the reports
   std::vector<Report> reports;
 
@@ -104,6 +106,17 @@ class Recorder : public PclHandler {
   void data(std::string_view bytes, std::uint64_t offset) override {
     add('d', bytes, offset, true);
   }
+  void pjl(std::string_view line, std::uint64_t offset) override {
+    require(line.substr(0, 4) == "@PJL", "a PJL line without @PJL");
+    const std::size_t line_feed = line.find('\n');
+    require(line_feed == std::string_view::npos || line_feed + 1 == line.size(),
+            "a PJL line with a line feed inside");
+    add('p', line, offset, false);
+    // A line too long is cut; the scanner steps over the rest of it.
+    cut_line_ = line_feed == std::string_view::npos;
+  }
+  // The end of the stream: the rest of a cut PJL line is all that may be left.
+  void end() { step_over_cut_line(stream_.size()); }
   void malformed(std::string_view bytes, std::uint64_t offset) override {
     // ESC and what followed it, or the rest of a combined sequence after its last group.
     require(!bytes.empty() && (bytes[0] == '\x1b' || in_sequence_), "malformed bytes from nowhere");
@@ -112,7 +125,18 @@ class Recorder : public PclHandler {
   }
 
  private:
+  void step_over_cut_line(std::uint64_t offset) {
+    if (!cut_line_ || offset <= rebuilt.size()) return;
+    const std::string_view rest = stream_.substr(rebuilt.size(), offset - rebuilt.size());
+    const std::size_t line_feed = rest.find('\n');
+    require(line_feed == std::string_view::npos || line_feed + 1 == rest.size(),
+            "more than the rest of a cut PJL line stepped over");
+    rebuilt += rest;
+  }
+
   void add(char kind, std::string_view bytes, std::uint64_t offset, bool joins) {
+    step_over_cut_line(offset);
+    cut_line_ = false;
     if (kind != 'g' && kind != 'd') in_sequence_ = false;
     require(offset == rebuilt.size(), "a report not at the offset of its bytes");
     rebuilt += bytes;
@@ -123,11 +147,13 @@ class Recorder : public PclHandler {
     }
     reports.push_back({kind, offset, std::string(bytes)});
   }
+  std::string_view stream_;
   bool in_sequence_ = false;
+  bool cut_line_ = false;
 };
 
 std::vector<Report> scan(std::string_view stream, std::optional<std::uint32_t> seed) {
-  Recorder recorder;
+  Recorder recorder(stream);
   PclScanner scanner(recorder);
   if (seed) {
     feed_in_pieces(stream, *seed, [&](std::string_view piece) { scanner.feed(piece); });
@@ -136,6 +162,7 @@ std::vector<Report> scan(std::string_view stream, std::optional<std::uint32_t> s
   }
   require(scanner.offset() == stream.size(), "the scanner's offset is not the stream's size");
   scanner.finish();
+  recorder.end();
   require(recorder.rebuilt == stream, "the reports do not give the stream again");
   return recorder.reports;
 }
