@@ -29,6 +29,7 @@ struct JobSettings {
   // the bottom edge. Each goes to the printer only when given.
   struct PageMargins {
     std::optional<int> left, right, top, bottom;
+    friend bool operator==(const PageMargins&, const PageMargins&) = default;
   } margins;
   // The printer speaks PJL: the job goes out in a PJL wrapper, and where the
   // port hears the printer the job ends with its report of the pages printed.
