@@ -275,15 +275,17 @@ run_tolvern() {
   set -e
 }
 
-# start_printer_app: tolvern-printer-app's server on 127.0.0.1:$APP_PORT (its
-# PID in $APP_PID) with its state in $WORK/app, so its file devices are
-# files of $APP_OUTPUT; its log is $WORK/app.log. Started again, it takes up
-# the state it saved.
+# start_printer_app [STATE]: tolvern-printer-app's server on 127.0.0.1:$APP_PORT
+# (its PID in $APP_PID) with its state in STATE ($WORK/app by default), so its
+# file devices are files of $APP_OUTPUT; its log is $WORK/app.log. Started
+# again, it takes up the state it saved.
 start_printer_app() {
-  local attempt deadline
+  local attempt deadline state=${1:-$WORK/app}
   require_programs ipptool
   : "${TOLVERN_PRINTER_APP:?set TOLVERN_PRINTER_APP to the Printer Application}"
-  APP_OUTPUT=$WORK/app/output
+  APP_OUTPUT=$state/output
+  # Under the sanitizers: what PAPPL itself keeps to the end is no leak of ours.
+  export LSAN_OPTIONS="suppressions=$E2E_DIR/pappl.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   # PAPPL names the command line's domain socket after the program
   # (/run/NAME.sock for root): a name of the test's own leaves the socket of
   # an installed service, and of other tests, alone.
@@ -293,7 +295,7 @@ start_printer_app() {
   PEER_FILES+=("/run/${APP_PROGRAM##*/}.sock" "${TMPDIR:-/tmp}/${APP_PROGRAM##*/}$(id -u).sock")
   for attempt in 1 2 3 4 5; do
     APP_PORT=$(free_port)
-    "$APP_PROGRAM" server -o state-directory="$WORK/app" -o server-port="$APP_PORT" \
+    "$APP_PROGRAM" server -o state-directory="$state" -o server-port="$APP_PORT" \
       -o log-file="$WORK/app.log" -o log-level=debug >>"$WORK/app.out" 2>&1 &
     APP_PID=$!
     PEER_PIDS+=("$APP_PID")

@@ -6,7 +6,8 @@
 # through; a device that refuses connections aborts the job with the reason
 # and the printer shows it, and the next job prints once the device is back;
 # a file device outside the application's folder is refused; the printers
-# and their defaults set over IPP outlive a restart.
+# and their defaults set over IPP outlive a restart; a new printer starts
+# from the configuration file.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/peers.bash"
 cd "$WORK"
@@ -135,3 +136,20 @@ app_print office text/plain letter.txt
 [ "$JOB_STATE" = completed ] || fail "after the restart: job $JOB_STATE: $JOB_MESSAGE"
 run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw letter.txt want-kept.pcl
 cmp want-kept.pcl "$APP_OUTPUT/office.pcl" || fail "the defaults set over IPP did not outlive the restart"
+
+# A new printer starts from the configuration's settings.
+stop_printer_app
+printf 'paper = a4\norientation = landscape\ntray = manual\nsides = two-sided-long-edge\nlpi = 8\n' >>etc/tolvern.conf
+start_printer_app "$WORK/app2"
+touch "$APP_OUTPUT/fresh.pcl"
+add_app_printer fresh "file://$APP_OUTPUT/fresh.pcl" || fail "the printer of the new configuration was not added"
+app_print fresh text/plain letter.txt
+[ "$JOB_STATE" = completed ] || fail "the configuration's defaults: job $JOB_STATE: $JOB_MESSAGE"
+run_tolvern letter.txt want-configured.pcl
+cmp want-configured.pcl "$APP_OUTPUT/fresh.pcl" ||
+  fail "a new printer does not start from the configuration's settings"
+
+# The server ran clean (under the sanitize preset: no error, no leak of ours).
+stop_printer_app
+! grep -E 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error' app.out ||
+  fail "the server reported memory errors: $(grep -A6 -E 'ERROR: |runtime error' app.out | head -20)"
