@@ -31,6 +31,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The PCL interpreter that shows what reaches paper: $GPCL6, else the one of
+# the tools beside the source folder; nothing when it is not there.
+pcl_interpreter() {
+  local path=${GPCL6:-${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6}
+  if [ -x "$path" ]; then echo "$path"; fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2

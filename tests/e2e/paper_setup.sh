@@ -5,8 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 
-gpcl6="${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6"
-[ -x "$gpcl6" ] || gpcl6=/work/shared/tools/gpcl6
+gpcl6=$(pcl_interpreter)
 if [ ! -x "$gpcl6" ]; then
   echo "SKIP: PCL interpreter ../shared/tools/gpcl6 not installed"
   exit 0

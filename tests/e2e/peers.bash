@@ -111,7 +111,8 @@ start_pjl_peer() {
   local name=$1 deadline=$((SECONDS + 10)) interpreter=()
   shift
   [ -x "$PJL_PRINTER" ] || fail "no pjl_printer at $PJL_PRINTER (set PJL_PRINTER)"
-  local gpcl6="${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6"
+  local gpcl6
+  gpcl6=$(pcl_interpreter)
   [ ! -x "$gpcl6" ] || interpreter=(--interpreter "$gpcl6")
   rm -f "$WORK/$name.port" "$WORK/$name.received" "$WORK/$name.said"
   "$PJL_PRINTER" --out "$WORK/$name.received" --log "$WORK/$name.said" "${interpreter[@]}" "$@" &

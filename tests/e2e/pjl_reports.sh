@@ -57,7 +57,7 @@ expect_run 1 "tolvern: WAITING FOR THE PRINTER" \
 something it needed, such as the paper asked for (3 pages printed)"
 
 # The wrapper as the PCL interpreter reads it: the same pages as the bare job.
-gpcl6="${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6"
+gpcl6=$(pcl_interpreter)
 if [ -x "$gpcl6" ]; then
   mkdir bare wrapped
   "$gpcl6" -q -sDEVICE=txtwrite -o bare/page-%d.txt bare.pcl || fail "gpcl6 fails on the bare job"

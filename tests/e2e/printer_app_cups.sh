@@ -86,7 +86,7 @@ else:
 END
 }
 
-gpcl6=${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6
+gpcl6=$(pcl_interpreter)
 printf 'A letter through a print server, one line long enough
 and a second one
 ' >letter.txt

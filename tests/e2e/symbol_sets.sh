@@ -24,8 +24,7 @@ TEXT
 want_russian=$(printf 'Russian: \033(9R%s' "$(printf 'Привет' | iconv -f UTF-8 -t CP1251)")
 grep -aqF "$want_russian" mixed.pcl || fail "Cyrillic not in Windows Cyrillic"
 
-gpcl6="${TOLVERN_SOURCE_DIR:-$E2E_DIR/../..}/../shared/tools/gpcl6"
-[ -x "$gpcl6" ] || gpcl6=/work/shared/tools/gpcl6
+gpcl6=$(pcl_interpreter)
 if [ -x "$gpcl6" ]; then
   "$gpcl6" -q -sDEVICE=txtwrite -o page.txt mixed.pcl || fail "gpcl6 failed"
   # Every line but the Russian one (the interpreter's fonts have no Cyrillic).

@@ -77,14 +77,13 @@ InterpretedPage read_page(const std::string& xml, const SheetGeometry& sheet) {
 }  // namespace
 
 std::optional<std::string> interpreter_path() {
-  std::vector<fs::path> candidates;
-  if (const char* source = std::getenv("TOLVERN_SOURCE_DIR")) {
-    candidates.push_back(fs::path(source) / ".." / "shared" / "tools" / "gpcl6");
-  }
-  candidates.push_back("/work/shared/tools/gpcl6");
-  for (const auto& path : candidates) {
-    if (::access(path.c_str(), X_OK) == 0) return path.string();
-  }
+  // GPCL6 names another one; the one of the tools beside the source folder
+  // is the default.
+  const char* named = std::getenv("GPCL6");
+  const fs::path path = named != nullptr && *named != '\0'
+                            ? fs::path(named)
+                            : fs::path(TOLVERN_SOURCE_DIR) / ".." / "shared" / "tools" / "gpcl6";
+  if (::access(path.c_str(), X_OK) == 0) return path.string();
   return std::nullopt;
 }
 

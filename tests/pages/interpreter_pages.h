@@ -30,7 +30,8 @@ struct SheetGeometry {
   double offset = 18;         // the logical page's offset from the sheet's edge
 };
 
-// The interpreter's path, or nothing when it is not installed.
+// The interpreter's path: $GPCL6, else ../shared/tools/gpcl6 beside the
+// source folder; nothing when it is not there.
 std::optional<std::string> interpreter_path();
 
 // Runs the interpreter's text device on the stream and reads the position
