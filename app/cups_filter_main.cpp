@@ -79,6 +79,7 @@ void debug_words(std::string_view what, const std::vector<std::string>& words) {
 std::optional<std::string> job_command_line(const FilterArguments& arguments, CommandLine& line) {
   std::vector<std::string> words;
   try {
+    if (auto lacking = size_the_queue_lacks(arguments, ppd_path())) return lacking;
     words = job_option_words(arguments, ppd_path());
   } catch (const PpdError& error) {
     return error.message;

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <cups/pwg.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +10,17 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "pages/paper.h"
 #include "platform/unique_fd.h"
+#include "settings/setting_rules.h"
 
 // The PPD interface of libcups is marked deprecated in favour of IPP
 // Everywhere, but a filter of a PPD queue is exactly where it still belongs:
@@ -87,6 +93,90 @@ std::unique_ptr<ppd_file_t, PpdCloser> open_ppd(const std::string& path) {
   return std::unique_ptr<ppd_file_t, PpdCloser>(ppdOpenFd(fd.release()));
 }
 
+// A sheet's size in points, portrait.
+struct SheetSize {
+  double width = 0;
+  double length = 0;
+};
+
+// The size a word of the job's media names, when it names one: a paper of
+// Tolvern's own words (a4, jis-b5, iso_a3_297x420mm, 27), or a size CUPS
+// knows by its IPP, legacy or PPD name (A6, tabloid).
+std::optional<SheetSize> named_size(std::string_view word) {
+  JobSettings scratch;
+  if (find_job_setting("paper")->apply(scratch, word)) {
+    if (const auto paper = pages::paper_for_code(std::stoi(scratch.page_size))) {
+      constexpr double kPointsPerCoord = 72.0 / static_cast<double>(pages::kInch);
+      return SheetSize{static_cast<double>(paper->width) * kPointsPerCoord,
+                       static_cast<double>(paper->length) * kPointsPerCoord};
+    }
+  }
+  const std::string name(word);
+  const pwg_media_t* media = pwgMediaForPWG(name.c_str());
+  if (media == nullptr) media = pwgMediaForLegacy(name.c_str());
+  if (media == nullptr) media = pwgMediaForPPD(name.c_str());
+  if (media == nullptr) return std::nullopt;
+  constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+  return SheetSize{media->width * kPointsPerHundredthMm, media->length * kPointsPerHundredthMm};
+}
+
+// The PPD's size of those dimensions, give or take the rounding of either.
+const ppd_size_t* ppd_size_of(const ppd_file_t& ppd, const SheetSize& size) {
+  constexpr double kPoints = 2.0;
+  for (int i = 0; i < ppd.num_sizes; ++i) {
+    const ppd_size_t& candidate = ppd.sizes[i];
+    if (std::fabs(candidate.width - size.width) <= kPoints &&
+        std::fabs(candidate.length - size.length) <= kPoints) {
+      return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> comma_parts(std::string_view text) {
+  std::vector<std::string> parts;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    parts.emplace_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// The queue's PPD with the job's options marked, nothing else. A size the
+// job names in its media that CUPS does not map onto the PPD (Tolvern's own
+// words: jis-b5, a3) is marked by its dimensions; a size the PPD lacks is
+// kept to be refused, so the job never prints on another paper.
+struct MarkedPpd {
+  std::unique_ptr<ppd_file_t, PpdCloser> ppd;
+  std::optional<std::string> missing_size;
+};
+
+MarkedPpd mark_job(const std::string& ppd_path, int count, cups_option_t* options) {
+  MarkedPpd marked{open_ppd(ppd_path), std::nullopt};
+  ppd_file_t* ppd = marked.ppd.get();
+  if (ppd == nullptr) return marked;
+  cupsMarkOptions(ppd, count, options);
+  const char* page_size = cupsGetOption("PageSize", count, options);
+  if (page_size != nullptr && *page_size != '\0') {
+    if (ppdPageSize(ppd, page_size) == nullptr) marked.missing_size = page_size;
+    return marked;
+  }
+  const char* media = cupsGetOption("media", count, options);
+  if (media == nullptr) return marked;
+  for (const std::string& part : comma_parts(media)) {
+    if (part.empty() || ppdPageSize(ppd, part.c_str()) != nullptr) continue;
+    const auto size = named_size(part);
+    if (!size) continue;  // a paper source or a media type, not a size
+    if (const ppd_size_t* found = ppd_size_of(*ppd, *size)) {
+      ppdMarkOption(ppd, "PageSize", found->name);
+    } else {
+      marked.missing_size = part;
+    }
+  }
+  return marked;
+}
+
 }  // namespace
 
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
@@ -103,13 +193,20 @@ std::vector<std::string> job_option_words(const FilterArguments& arguments,
   const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
 
   std::vector<std::string> words;
-  if (const auto ppd = open_ppd(ppd_path)) {
+  const MarkedPpd marked = mark_job(ppd_path, count, options.get());
+  if (ppd_file_t* ppd = marked.ppd.get()) {
     // Nothing else is marked: the choices found are the job's own.
-    cupsMarkOptions(ppd.get(), count, options.get());
-    words = marked_words(ppd.get(), true);
+    words = marked_words(ppd, true);
+    // IPP's media-source has no PPD option of its own: the job's word goes
+    // as it is, unless the job's InputSlot (or a source in its media) is marked.
+    const char* source = cupsGetOption("media-source", count, options.get());
+    if (source != nullptr && ppdFindMarkedChoice(ppd, "InputSlot") == nullptr) {
+      add_word(words, std::string("media-source=") + source);
+    }
   } else {
     // Without a PPD the job's own spellings are all there is.
-    for (const char* name : {"media", "PageSize", "InputSlot", "sides", "Duplex", "lpi"}) {
+    for (const char* name :
+         {"media", "PageSize", "InputSlot", "media-source", "sides", "Duplex", "lpi"}) {
       if (const char* value = cupsGetOption(name, count, options.get())) {
         add_word(words, std::string(name) + "=" + value);
       }
@@ -127,6 +224,21 @@ std::vector<std::string> queue_default_words(const std::string& ppd_path) {
   if (!ppd) return {};
   ppdMarkDefaults(ppd.get());
   return marked_words(ppd.get(), false);
+}
+
+std::optional<std::string> size_the_queue_lacks(const FilterArguments& arguments,
+                                                const std::string& ppd_path) {
+  cups_option_t* raw_options = nullptr;
+  const int count = cupsParseOptions(arguments.options.c_str(), 0, &raw_options);
+  const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
+  const MarkedPpd marked = mark_job(ppd_path, count, options.get());
+  if (!marked.missing_size) return std::nullopt;
+  std::string sizes;
+  for (int i = 0; i < marked.ppd->num_sizes; ++i) {
+    if (!sizes.empty()) sizes += ", ";
+    sizes += marked.ppd->sizes[i].name;
+  }
+  return "the queue's PPD has no page size " + *marked.missing_size + " (it has " + sizes + ")";
 }
 
 }  // namespace tolvern

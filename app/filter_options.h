@@ -41,4 +41,10 @@ std::vector<std::string> job_option_words(const FilterArguments& arguments,
 // Throws PpdError.
 std::vector<std::string> queue_default_words(const std::string& ppd_path);
 
+// The page size the job asks for (PageSize=, or a size in media=) that the
+// queue's PPD (`ppd_path`) lacks, as the filter's error says it; nothing
+// when the PPD has it, or when there is no PPD.
+std::optional<std::string> size_the_queue_lacks(const FilterArguments& arguments,
+                                                const std::string& ppd_path);
+
 }  // namespace tolvern

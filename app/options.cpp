@@ -12,11 +12,16 @@ Options (before FILE):
       --landscape, --portrait
                          orientation (-o landscape, -o portrait,
                          -o orientation-requested=4 or 3)
-      --paper NAME       letter, legal, executive, a4, monarch, com10, dl, c5
-                         (either case) or a code 1, 2, 3, 26, 80, 81, 90, 91
-                         (-o media=NAME)
+      --paper NAME       letter, legal, executive, ledger (11x17 in), a4, a3,
+                         a5, b5 (ISO), jis-b5, monarch, com10, dl, c5 (either
+                         case), an IPP name such as iso_a4_210x297mm, or a
+                         PCL code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90,
+                         91 (-o media=NAME)
       --lpi 6|8          lines per inch (-o lpi=6|8)
-      --tray TRAY        current, upper, manual, envelope, or 0 to 3
+      --tray SOURCE      the paper source: current, upper (the main tray),
+                         manual, envelope (manual envelope feed), lower,
+                         large-capacity, envelope-feeder, auto, or its number
+                         0 to 7 (-o InputSlot=SOURCE, -o media-source=SOURCE)
       --sides SIDES      one-sided, two-sided-long-edge, two-sided-short-edge
                          (-o sides=SIDES); sent only when given
       --encoding auto|utf-8|raw

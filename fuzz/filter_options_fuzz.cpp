@@ -60,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.options = std::string(given.substr(0, given.find('\0')));
 
   for (const std::string& ppd : {std::string(TOLVERN_FUZZ_PPD), std::string()}) {
+    // A size the PPD lacks is named as the job gave it; without a PPD none is.
+    if (const auto lacking = size_the_queue_lacks(arguments, ppd)) {
+      require(!ppd.empty(), "a size refused without a PPD");
+      require(lacking->find("no page size ") != std::string::npos, "a refusal without its size");
+    }
     const std::vector<std::string> words = job_option_words(arguments, ppd);
     // One word at most of each option, and one orientation.
     std::vector<std::string_view> kinds;

@@ -121,10 +121,12 @@ Keys (the same values as tolvern's options):
   --font-path DIR    the directory of the soft fonts ("" for the current one)
   --copies N         1 to 999
   --orientation O    portrait, landscape
-  --paper NAME       letter, legal, executive, a4, monarch, com10, dl, c5, or
-                     a code 1, 2, 3, 26, 80, 81, 90, 91
+  --paper NAME       letter, legal, executive, ledger, a4, a3, a5, b5,
+                     jis-b5, monarch, com10, dl, c5, an IPP name, or a code
+                     2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91
   --lpi N            6, 8
-  --tray T           current, upper, manual, envelope, or 0 to 3
+  --tray T           current, upper, manual, envelope, lower,
+                     large-capacity, envelope-feeder, auto, or 0 to 7
   --sides S          one-sided, two-sided-long-edge, two-sided-short-edge
 
 Options:

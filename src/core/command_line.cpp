@@ -42,13 +42,22 @@ struct PpdOption {
   std::string_view rule;
   std::span<const PpdChoice> spelled;
 };
-constexpr auto kPpdPageSizes = std::to_array<PpdChoice>(
-    {{"EnvMonarch", "monarch"}, {"Env10", "com10"}, {"EnvDL", "dl"}, {"EnvC5", "c5"}});
+// A PPD's "B5" is JIS B5 and its "ISOB5" the ISO size; its "Tabloid" is the
+// 11 by 17 inch sheet PCL calls ledger.
+constexpr auto kPpdPageSizes = std::to_array<PpdChoice>({{"EnvMonarch", "monarch"},
+                                                         {"Env10", "com10"},
+                                                         {"EnvDL", "dl"},
+                                                         {"EnvC5", "c5"},
+                                                         {"Tabloid", "ledger"},
+                                                         {"ISOB5", "b5"},
+                                                         {"B5", "jis-b5"}});
+constexpr auto kPpdInputSlots = std::to_array<PpdChoice>(
+    {{"LargeCapacity", "large-capacity"}, {"EnvelopeFeeder", "envelope-feeder"}});
 constexpr auto kPpdDuplex = std::to_array<PpdChoice>({{"None", "one-sided"},
                                                       {"DuplexNoTumble", "two-sided-long-edge"},
                                                       {"DuplexTumble", "two-sided-short-edge"}});
 constexpr auto kPpdOptions = std::to_array<PpdOption>({{"PageSize", "paper", kPpdPageSizes},
-                                                       {"InputSlot", "tray", {}},
+                                                       {"InputSlot", "tray", kPpdInputSlots},
                                                        {"Duplex", "sides", kPpdDuplex}});
 
 const PpdOption* find_ppd_option(std::string_view name) {
@@ -129,29 +138,24 @@ constexpr auto kOptions = std::to_array<OptionRule>({
     {"cpi", 0, true,
      [](CommandLine& l, std::string_view v) { return add_setting(l, "cpi", "--cpi", v); }},
     {"page-left", 0, true,
-     [](CommandLine& l, std::string_view v) {
-       return add_setting(l, "page-left", "--page-left", v);
-     }},
+     [](CommandLine& l,
+        std::string_view v) { return add_setting(l, "page-left", "--page-left", v); }},
     {"page-right", 0, true,
-     [](CommandLine& l, std::string_view v) {
-       return add_setting(l, "page-right", "--page-right", v);
-     }},
+     [](CommandLine& l,
+        std::string_view v) { return add_setting(l, "page-right", "--page-right", v); }},
     {"page-top", 0, true,
-     [](CommandLine& l, std::string_view v) {
-       return add_setting(l, "page-top", "--page-top", v);
-     }},
+     [](CommandLine& l,
+        std::string_view v) { return add_setting(l, "page-top", "--page-top", v); }},
     {"page-bottom", 0, true,
-     [](CommandLine& l, std::string_view v) {
-       return add_setting(l, "page-bottom", "--page-bottom", v);
-     }},
+     [](CommandLine& l,
+        std::string_view v) { return add_setting(l, "page-bottom", "--page-bottom", v); }},
     {"pjl", 0, false,
      [](CommandLine& l, std::string_view) { return add_setting(l, "pjl", "--pjl", "on"); }},
     {"no-pjl", 0, false,
      [](CommandLine& l, std::string_view) { return add_setting(l, "pjl", "--no-pjl", "off"); }},
     {"pjl-timeout", 0, true,
-     [](CommandLine& l, std::string_view v) {
-       return add_setting(l, "pjl-timeout", "--pjl-timeout", v);
-     }},
+     [](CommandLine& l,
+        std::string_view v) { return add_setting(l, "pjl-timeout", "--pjl-timeout", v); }},
     {nullptr, 'o', true, dash_o},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},
@@ -266,7 +270,7 @@ namespace {
 // One lp job option ("media=a4", "landscape") onto the settings of `parsed`.
 OptionError read_lp_option(CommandLine& parsed, std::string_view option) {
   static constexpr std::string_view kTaken =
-      "landscape, portrait, orientation-requested=3|4, media=, lpi=, sides=, "
+      "landscape, portrait, orientation-requested=3|4, media=, media-source=, lpi=, sides=, "
       "and a PPD's PageSize=, InputSlot=, Duplex=";
   const std::size_t equals = option.find('=');
   const std::string_view name = option.substr(0, equals);
@@ -283,6 +287,9 @@ OptionError read_lp_option(CommandLine& parsed, std::string_view option) {
   }
   if (name == "media" && equals != std::string_view::npos) {
     return add_setting(parsed, "paper", spelled, value);
+  }
+  if (name == "media-source" && equals != std::string_view::npos) {
+    return add_setting(parsed, "tray", spelled, value);
   }
   if (const PpdOption* ppd = find_ppd_option(name);
       ppd != nullptr && equals != std::string_view::npos) {

@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/system_names.h"
 #include "errors/run_error.h"
 #include "menu/menu_fields.h"
 #include "menu/setup_sequence.h"
-#include "base/system_names.h"
 #include "screen/console.h"
 #include "screen/input_field.h"
+#include "settings/setting_rules.h"
 
 namespace tolvern {
 namespace {
@@ -48,12 +49,22 @@ bool edit_name(Run& run, const FieldSpec& spec, std::string& name, const Preview
   return up;
 }
 
-// A page size outside the list of codes beeps and becomes letter again.
+// A page size that is none of the codes beeps and becomes letter again. The
+// menu lists eight of them; the options and the configuration may give the
+// others (A3, ledger ...), which stay.
 void check_page_size(Run& run) {
-  static constexpr std::string_view kPageSizes = " 1 2 3 26 80 81 90 91 ";
-  if (kPageSizes.find(" " + run.settings.page_size + " ") != std::string_view::npos) return;
+  if (is_page_size_code(run.settings.page_size)) return;
   run.console().sound(Sound::Beep);
   run.settings.page_size = "2";
+}
+
+// The field holds two digits; a code of three (ISO B5's 100) from the options
+// gets a field as long as itself, so editing it does not cut it.
+FieldSpec page_field_for(const std::string& page_size) {
+  FieldSpec spec = kPageField;
+  const int length = static_cast<int>(page_size.size());
+  if (length > spec.max_length) spec.max_length = spec.width = length;
+  return spec;
 }
 
 // The not-found window of the job start stands over the menu until the file
@@ -75,7 +86,8 @@ Step take(Run& run, Step step, const PreviewAction& preview) {
       check_page_size(run);
       return Step::Page;
     case Step::Page:
-      return edit(run, kPageField, s.page_size, preview) ? Step::Lines : Step::Orientation;
+      return edit(run, page_field_for(s.page_size), s.page_size, preview) ? Step::Lines
+                                                                          : Step::Orientation;
     case Step::Orientation: {
       const bool up = edit(run, kOrientationField, s.orientation, preview);
       record_orientation_code(s);

@@ -22,19 +22,24 @@ struct PageLengths {
 
 // Lines on the side of the sheet that runs down the page, by lines per inch;
 // the envelope sizes get no length.
-constexpr std::array<PageLengths, 4> kPageLengths = {{
-    {1, 63, 84, 43, 58},   // executive, 7.25 x 10.5 in
-    {2, 66, 88, 51, 68},   // letter, 8.5 x 11 in
-    {3, 84, 112, 51, 68},  // legal, 8.5 x 14 in
-    {26, 70, 93, 49, 66},  // A4, 210 x 297 mm
+constexpr std::array<PageLengths, 9> kPageLengths = {{
+    {1, 63, 84, 43, 58},    // executive, 7.25 x 10.5 in
+    {2, 66, 88, 51, 68},    // letter, 8.5 x 11 in
+    {3, 84, 112, 51, 68},   // legal, 8.5 x 14 in
+    {6, 102, 136, 66, 88},  // ledger, 11 x 17 in
+    {25, 49, 66, 34, 46},   // A5, 148 x 210 mm
+    {26, 70, 93, 49, 66},   // A4, 210 x 297 mm
+    {27, 99, 132, 70, 93},  // A3, 297 x 420 mm
+    {45, 60, 80, 42, 57},   // JIS B5, 182 x 257 mm
+    {100, 59, 78, 41, 55},  // ISO B5, 176 x 250 mm
 }};
 
 bool is_portrait(const std::string& orientation) {
   return orientation == "P" || orientation == "p";
 }
 
-// The page-size field holds at most two digits; leading blanks are skipped
-// and anything that is not a number reads as no page size.
+// Leading blanks are skipped and anything that is not a number reads as no
+// page size.
 int page_size_number(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   int value = 0;

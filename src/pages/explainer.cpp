@@ -117,11 +117,12 @@ std::string page_command(const PclGroup& g) {
       return "line spacing: " + lines_per_inch(v == 0 ? 12 : v);
     case 'P':
       return "page length: " + number(g.value) + " lines";
-    case 'H':
-      return pick(v,
-                  {"the tray in use", "main tray", "manual feed", "manual envelope feed",
-                   "lower tray", "optional tray", "envelope feeder"},
-                  "paper source");
+    case 'H': {
+      const auto source = paper_source_for_code(v);
+      return source ? "paper source: " + std::string(source->word) + " (" +
+                          std::string(source->meaning) + ")"
+                    : "paper source: " + std::to_string(v) + " (not a known source)";
+    }
     case 'X':
       return "copies: " + number(g.value);
     case 'S':

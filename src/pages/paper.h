@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tolvern::pages {
@@ -19,15 +20,30 @@ inline constexpr Coord kDot = kInch / 300;
 // reference, logical page tables: letter portrait 2400 dots wide at 75 dots
 // from the edge, A4 portrait 2338 at 71).
 struct Paper {
-  int code;  // the value of ESC "&l#A"
-  std::string_view name;
-  Coord width;   // portrait, short edge
-  Coord length;  // portrait, long edge
+  int code;               // the value of ESC "&l#A"
+  std::string_view name;  // as a page's layout and the explainer name it
+  std::string_view word;  // as the options and the configuration take it
+  std::string_view pwg;   // the self-describing name of IPP's media
+  Coord width;            // portrait, short edge
+  Coord length;           // portrait, long edge
   Coord portrait_offset;
   Coord landscape_offset;
 };
 
+// Every page size Tolvern selects, in the order the words are listed.
+std::span<const Paper> papers();
 std::optional<Paper> paper_for_code(int code);
 Paper letter_paper();
+
+// A paper source of ESC "&l#H": its number, the one word the options, the
+// configuration and lp's InputSlot take, and what it feeds from.
+struct PaperSource {
+  int code;
+  std::string_view word;
+  std::string_view meaning;
+};
+
+std::span<const PaperSource> paper_sources();
+std::optional<PaperSource> paper_source_for_code(int code);
 
 }  // namespace tolvern::pages

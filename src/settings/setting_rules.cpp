@@ -10,6 +10,7 @@
 
 #include "base/ascii.h"
 #include "charsets/symbol_set.h"
+#include "pages/paper.h"
 
 namespace tolvern {
 namespace {
@@ -33,31 +34,7 @@ bool pick(const std::array<Word, N>& words, std::string_view word, std::string& 
   return true;
 }
 
-constexpr std::array<Word, 16> kPapers = {{{"executive", "1"},
-                                           {"letter", "2"},
-                                           {"legal", "3"},
-                                           {"a4", "26"},
-                                           {"monarch", "80"},
-                                           {"com10", "81"},
-                                           {"dl", "90"},
-                                           {"c5", "91"},
-                                           {"1", "1"},
-                                           {"2", "2"},
-                                           {"3", "3"},
-                                           {"26", "26"},
-                                           {"80", "80"},
-                                           {"81", "81"},
-                                           {"90", "90"},
-                                           {"91", "91"}}};
 constexpr std::array<Word, 2> kLinesPerInch = {{{"6", "6"}, {"8", "8"}}};
-constexpr std::array<Word, 8> kTrays = {{{"current", "0"},
-                                         {"upper", "1"},
-                                         {"manual", "2"},
-                                         {"envelope", "3"},
-                                         {"0", "0"},
-                                         {"1", "1"},
-                                         {"2", "2"},
-                                         {"3", "3"}}};
 constexpr std::array<Word, 3> kSides = {
     {{"one-sided", "0"}, {"two-sided-long-edge", "1"}, {"two-sided-short-edge", "2"}}};
 constexpr std::array<Word, 2> kOrientations = {{{"portrait", "P"}, {"landscape", "L"}}};
@@ -81,16 +58,33 @@ bool apply_orientation(JobSettings& settings, std::string_view word) {
   return true;
 }
 
+// A paper by its word (a4, jis-b5), its IPP name (iso_a4_210x297mm) in
+// either case, or its PCL code.
 bool apply_paper(JobSettings& settings, std::string_view word) {
-  return pick(kPapers, word, settings.page_size);
+  for (const pages::Paper& paper : pages::papers()) {
+    const std::string code = std::to_string(paper.code);
+    if (same_letters(paper.word, word) || same_letters(paper.pwg, word) || code == word) {
+      settings.page_size = code;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool apply_lines_per_inch(JobSettings& settings, std::string_view word) {
   return pick(kLinesPerInch, word, settings.lines_per_inch);
 }
 
+// A paper source by its word or its number.
 bool apply_tray(JobSettings& settings, std::string_view word) {
-  return pick(kTrays, word, settings.paper_source);
+  for (const pages::PaperSource& source : pages::paper_sources()) {
+    const std::string code = std::to_string(source.code);
+    if (same_letters(source.word, word) || code == word) {
+      settings.paper_source = code;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool apply_sides(JobSettings& settings, std::string_view word) {
@@ -177,10 +171,15 @@ constexpr std::array<SettingRule, 15> kRules = {{
     {"copies", "a number from 1 to 999", apply_copies},
     {"orientation", "portrait, landscape", apply_orientation},
     {"paper",
-     "letter, legal, executive, a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91",
+     "letter, legal, executive, ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, "
+     "an IPP name such as iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, "
+     "90, 91",
      apply_paper},
     {"lpi", "6, 8", apply_lines_per_inch},
-    {"tray", "current, upper, manual, envelope, or 0 to 3", apply_tray},
+    {"tray",
+     "current, upper, manual, envelope, lower, large-capacity, envelope-feeder, auto, "
+     "or 0 to 7",
+     apply_tray},
     {"sides", "one-sided, two-sided-long-edge, two-sided-short-edge", apply_sides},
     {"encoding", "auto, utf-8, raw", apply_encoding},
     {"symbol-sets",
@@ -208,6 +207,12 @@ std::span<const SettingRule> job_setting_rules() {
 const SettingRule* find_job_setting(std::string_view name) {
   const auto found = std::ranges::find(kRules, name, &SettingRule::name);
   return found == kRules.end() ? nullptr : &*found;
+}
+
+bool is_page_size_code(std::string_view text) {
+  return std::ranges::any_of(pages::papers(), [&](const pages::Paper& paper) {
+    return std::to_string(paper.code) == text;
+  });
 }
 
 }  // namespace tolvern

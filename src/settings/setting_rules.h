@@ -24,4 +24,8 @@ std::span<const SettingRule> job_setting_rules();
 // The rule of that name, or nullptr.
 const SettingRule* find_job_setting(std::string_view name);
 
+// Whether `text` is the code of a page size Tolvern selects, as the page-size
+// field and the paper setting hold it: "26" is, "026" and "a4" are not.
+bool is_page_size_code(std::string_view text);
+
 }  // namespace tolvern

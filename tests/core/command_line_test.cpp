@@ -152,27 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-n", "2x", "in.txt"},
                   "invalid value '2x' for --copies (it takes a number from 1 to 999)"},
         ErrorCase{"UnknownPaper",
-                  {"--paper", "b5", "in.txt"},
-                  "invalid value 'b5' for --paper (it takes letter, legal, executive, a4, "
-                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+                  {"--paper", "b4", "in.txt"},
+                  "invalid value 'b4' for --paper (it takes letter, legal, executive, ledger, "
+                  "a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
+                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         ErrorCase{"PaperCodeNotInTheList",
                   {"--paper", "4", "in.txt"},
-                  "invalid value '4' for --paper (it takes letter, legal, executive, a4, "
-                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+                  "invalid value '4' for --paper (it takes letter, legal, executive, ledger, "
+                  "a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
+                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         ErrorCase{
             "BadLpi", {"--lpi", "7", "in.txt"}, "invalid value '7' for --lpi (it takes 6, 8)"},
         ErrorCase{"BadTray",
-                  {"--tray", "4", "in.txt"},
-                  "invalid value '4' for --tray (it takes current, upper, manual, envelope, or 0 "
-                  "to 3)"},
+                  {"--tray", "8", "in.txt"},
+                  "invalid value '8' for --tray (it takes current, upper, manual, envelope, "
+                  "lower, large-capacity, envelope-feeder, auto, or 0 to 7)"},
         ErrorCase{"BadSides",
                   {"--sides", "duplex", "in.txt"},
                   "invalid value 'duplex' for --sides (it takes one-sided, two-sided-long-edge, "
                   "two-sided-short-edge)"},
         ErrorCase{"BadLpMedia",
-                  {"-o", "media=b5", "in.txt"},
-                  "invalid value 'b5' for -o media (it takes letter, legal, executive, a4, "
-                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+                  {"-o", "media=b4", "in.txt"},
+                  "invalid value 'b4' for -o media (it takes letter, legal, executive, ledger, "
+                  "a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
+                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         ErrorCase{"BadOrientationRequested",
                   {"-o", "orientation-requested=5", "in.txt"},
                   "invalid value '5' for -o orientation-requested (it takes 3 for portrait, 4 "
@@ -180,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownLpOption",
                   {"-o", "fit-to-page=true", "in.txt"},
                   "unknown lp option 'fit-to-page=true' (-o takes landscape, portrait, "
-                  "orientation-requested=3|4, media=, lpi=, sides=, and a PPD's PageSize=, "
-                  "InputSlot=, Duplex=)"},
+                  "orientation-requested=3|4, media=, media-source=, lpi=, sides=, and a PPD's "
+                  "PageSize=, InputSlot=, Duplex=)"},
         ErrorCase{"UnknownPpdChoice",
                   {"-o", "Duplex=Sometimes", "in.txt"},
                   "invalid value 'Sometimes' for -o Duplex (it takes one-sided, "
@@ -189,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ValueLooksLikeAnOption",
                   {"--paper", "--landscape", "in.txt"},
                   "invalid value '--landscape' for --paper (it takes letter, legal, executive, "
-                  "a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+                  "ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
+                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         ErrorCase{"OptionAfterFile",
                   {"in.txt", "out.pcl", "--landscape"},
                   "options go before FILE: --landscape"},

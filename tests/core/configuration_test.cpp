@@ -56,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         TextCase{"UnknownKey", "paper = a4\n# colours\ncolour = red\n",
                  "/etc/t.conf:3: unknown key 'colour'"},
-        TextCase{"BadValue", "paper = b5\n",
-                 "/etc/t.conf:1: invalid value 'b5' for 'paper' (it takes letter, legal, "
-                 "executive, a4, monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        TextCase{"BadValue", "paper = b4\n",
+                 "/etc/t.conf:1: invalid value 'b4' for 'paper' (it takes letter, legal, "
+                 "executive, ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name "
+                 "such as iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, "
+                 "91)"},
         TextCase{"BadPjl", "pjl = maybe\n",
                  "/etc/t.conf:1: invalid value 'maybe' for 'pjl' (it takes on, off)"},
         TextCase{"BadPjlTimeout", "pjl-timeout = 5m\n",

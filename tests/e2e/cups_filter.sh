@@ -53,6 +53,39 @@ chmod -R a+rX "$WORK"
 # it is written only for the jobs that test it.
 config=$WORK/tolvern.conf
 
+# The filter as the scheduler runs it, with the queue's PPD: sizes and paper
+# sources past the menu's by their IPP, PPD and Tolvern names, and a size the
+# PPD lacks refused with an ERROR: line naming it, nothing written.
+filter_job() {  # OPTIONS: the filter's stream in filter.pcl, its status in $status
+  set +e
+  PPD=${FILTER_PPD:-$TOLVERN_PPD} "$TOLVERN_CUPS" 7 user letter 1 "$1" letter.txt \
+    >filter.pcl 2>filter.err
+  status=$?
+  set -e
+}
+while read -r options want; do
+  filter_job "$options"
+  [ $status -eq 0 ] || fail "filter with $options: status $status: $(cat filter.err)"
+  grep -aq "$(printf '\033&l')$want" filter.pcl || fail "filter with $options: no $want"
+done <<'SIZES'
+media=A3 27a0o8c99p0h1X
+media=iso_a5_148x210mm 25a0o8c49p0h1X
+media=jis-b5 45a0o8c60p0h1X
+PageSize=ISOB5 100a0o8c59p0h1X
+media=Tabloid 6a0o8c102p0h1X
+InputSlot=Lower 2a0o8c66p4h1X
+InputSlot=LargeCapacity 2a0o8c66p5h1X
+media-source=envelope-feeder 2a0o8c66p6h1X
+SIZES
+grep -v 'A3' "$TOLVERN_PPD" >narrow.ppd
+for options in media=A3 PageSize=A3 media=iso_a3_297x420mm; do
+  FILTER_PPD=$WORK/narrow.ppd filter_job "$options"
+  [ $status -eq 1 ] || fail "filter with $options on a PPD without A3: status $status"
+  grep -q "^ERROR: the queue's PPD has no page size ${options#*=} (it has Letter, " filter.err ||
+    fail "filter with $options on a PPD without A3: $(cat filter.err)"
+  [ ! -s filter.pcl ] || fail "filter with $options on a PPD without A3 wrote a stream"
+done
+
 start_dbus
 start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
 CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$server_bin \
@@ -123,4 +156,26 @@ done <<'END'
 -o media=Letter -o lpi=6|--paper letter --lpi 6
 -o PageSize=Legal -o landscape|--paper legal --lpi 8 --landscape
 END
+
+# A3 reaches the printer as A3, not as the queue's default letter; on a queue
+# whose PPD has no A3 the job is refused with the filter's words.
+lp -h "$server" -d office -o media=A3 letter.txt >lp.out 2>&1 || fail "lp A3: $(cat lp.out)"
+"$TOLVERN" --batch --paper a3 letter.txt want-a3.pcl 2>err.txt || fail "tolvern A3: $(cat err.txt)"
+document=$(wait_for_document "$WORK/device" "$(stat -c %s want-a3.pcl)" "$job-*")
+cmp want-a3.pcl "$document" || fail "lp -o media=A3: the printer kept other bytes than tolvern writes"
+install -m 644 narrow.ppd "$data_dir/model/narrow.ppd"
+lpadmin -h "$server" -p narrow -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" -m narrow.ppd \
+  2>lpadmin.err || fail "lpadmin narrow: $(cat lpadmin.err)"
+lp -h "$server" -d narrow -o media=A3 letter.txt >lp.out 2>&1 || fail "lp narrow: $(cat lp.out)"
+refused=$((job + 1))
+deadline=$((SECONDS + 30))
+# The scheduler logs the filter's ERROR: lines as errors of the job (with
+# its quotes escaped).
+until grep -q "^E .*\[Job $refused\] the queue.*PPD has no page size A3 (it has Letter" \
+  "$WORK/cups/log/error_log"; do
+  [ $SECONDS -lt $deadline ] ||
+    fail "the narrow queue's job was not refused: $(grep "Job $refused" "$WORK/cups/log/error_log" | grep -v '^D' | tail -8)"
+  sleep 0.1
+done
+[ -z "$(find "$WORK/device" -type f -name "$refused-*")" ] || fail "the narrow queue's job reached the printer"
 echo PASS

@@ -29,7 +29,7 @@ check_refused() {
   [ ! -e "$WORK/refused.pcl" ] || fail "$*: the port was opened"
 }
 cd "$WORK"
-check_refused "tolvern: invalid value 'b5' for --paper (it takes letter, legal" --paper b5 letter.txt refused.pcl
+check_refused "tolvern: invalid value 'b4' for --paper (it takes letter, legal" --paper b4 letter.txt refused.pcl
 check_refused "invalid value '0' for --copies" -n 0 letter.txt refused.pcl
 check_refused "invalid value '7' for --lpi (it takes 6, 8)" --batch --lpi 7 letter.txt refused.pcl
 check_refused "invalid value 'up' for --tray" --tray up letter.txt refused.pcl

@@ -171,9 +171,9 @@ printf '\033*c0F\033E\033&l26a0o6c93p0h1X\033(s12H\033&k10Hfirst line\r\nsecond 
 cmp "$WORK/want.pcl" "$WORK/job/conf.pcl" || fail "the job with the configuration file differs"
 setup --show
 grep -qxF "configuration file: $CONF" "$WORK/setup.out" || fail "--show: $(cat "$WORK/setup.out")"
-setup --paper b5
-expect_setup_status 2 "--paper b5"
-grep -q "invalid value 'b5' for 'paper'" "$WORK/setup.err" || fail "--paper b5: $(cat "$WORK/setup.err")"
+setup --paper b4
+expect_setup_status 2 "--paper b4"
+grep -q "invalid value 'b4' for 'paper'" "$WORK/setup.err" || fail "--paper b4: $(cat "$WORK/setup.err")"
 
 # Runs at the same time on the file, each with a key of its own: every key is
 # there at the end.

@@ -41,6 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"LegalLandscape8", "8", "3", "L", "0", "1", "", "3a1o6c68p0h1X"},
         SequenceCase{"LegalEnvelopeFeed", "6", "3", "P", "3", "1", "", "3a0o8c84p3h1X"},
         SequenceCase{"A4Portrait8", "8", "26", "P", "0", "1", "", "26a0o6c93p0h1X"},
+        // The sizes beyond the menu's list, by the same rule: the side that
+        // runs down the page times the lines per inch, the fraction dropped.
+        SequenceCase{"Ledger8Lpi", "8", "6", "P", "0", "1", "", "6a0o6c136p0h1X"},
+        SequenceCase{"LedgerLandscape", "6", "6", "L", "0", "1", "", "6a1o8c66p0h1X"},
+        SequenceCase{"A3Landscape", "6", "27", "L", "0", "1", "", "27a1o8c70p0h1X"},
+        SequenceCase{"A3Portrait8", "8", "27", "P", "0", "1", "", "27a0o6c132p0h1X"},
+        SequenceCase{"A5LowerTray", "6", "25", "P", "4", "1", "", "25a0o8c49p4h1X"},
+        SequenceCase{"A5Landscape8", "8", "25", "L", "0", "1", "", "25a1o6c46p0h1X"},
+        SequenceCase{"JisB5Landscape8", "8", "45", "L", "0", "1", "", "45a1o6c57p0h1X"},
+        SequenceCase{"JisB5Portrait", "6", "45", "P", "7", "1", "", "45a0o8c60p7h1X"},
+        SequenceCase{"IsoB5Portrait8", "8", "100", "P", "0", "1", "", "100a0o6c78p0h1X"},
+        SequenceCase{"IsoB5Landscape", "6", "100", "L", "0", "1", "", "100a1o8c41p0h1X"},
         SequenceCase{"MonarchHasNoLength", "6", "80", "P", "0", "1", "", "80a0o8c0p0h1X"},
         SequenceCase{"C5LandscapeHasNoLength", "8", "91", "L", "0", "1", "", "91a1o6c0p0h1X"},
         SequenceCase{"CopiesAsTyped", "6", "2", "P", "0", "007", "", "2a0o8c66p0h007X"},

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
             "        12    0o                  orientation: portrait\n"
             "        14    8c                  line spacing: 6 lines per inch (VMI 8/48 inch)\n"
             "        16    66p                 page length: 66 lines\n"
-            "        19    0h                  paper source: the tray in use\n"
+            "        19    0h                  paper source: current (the source in use)\n"
             "        21    1X                  copies: 1\n"
             "        23  ESC (s12H             primary pitch: 12 characters per inch\n"
             "        29  ESC &k10H             horizontal motion index: 10/120 inch (12 characters "
@@ -69,8 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
             "         6    1o                  orientation: landscape\n"
             "         8    6c                  line spacing: 8 lines per inch (VMI 6/48 inch)\n"
             "        10    66p                 page length: 66 lines\n"
-            "        13    0h                  paper source: the tray in use\n"
+            "        13    0h                  paper source: current (the source in use)\n"
             "        15    3X                  copies: 3\n"},
+        // Every paper source by its one word, and the sizes past the menu's.
+        ExplainCase{"PaperSourcesAndSizes",
+                    E + "&l1h2h3h4h5h6h7H" + E + "&l8H" + E + "&l6a25a27a45a100A",
+                    "         0  ESC &l1h              paper source: upper (the main tray)\n"
+                    "         5    2h                  paper source: manual (manual feed)\n"
+                    "         7    3h                  paper source: envelope (manual envelope "
+                    "feed)\n"
+                    "         9    4h                  paper source: lower (the lower tray)\n"
+                    "        11    5h                  paper source: large-capacity (the "
+                    "large-capacity tray)\n"
+                    "        13    6h                  paper source: envelope-feeder (the "
+                    "envelope feeder)\n"
+                    "        15    7H                  paper source: auto (automatic selection)\n"
+                    "        17  ESC &l8H              paper source: 8 (not a known source)\n"
+                    "        22  ESC &l6a              page size: ledger\n"
+                    "        27    25a                 page size: A5\n"
+                    "        30    27a                 page size: A3\n"
+                    "        33    45a                 page size: JIS B5\n"
+                    "        36    100A                page size: ISO B5\n"},
         ExplainCase{"TextSummarized",
                     "Dear reader, this letter is long enough to be cut short, here.\r\n",
                     "         0                        text, 62 characters: Dear reader, this "

@@ -11,6 +11,7 @@
 #include "pages/interpreter_pages.h"
 #include "pages/page_model.h"
 #include "pages/page_text.h"
+#include "pages/paper.h"
 #include "support/program_harness.h"
 
 namespace tolvern::testing {
@@ -71,10 +72,11 @@ std::string numbered_lines(int count, int width = 0) {
 
 // The paper's geometry in points, as the interpreter's coordinates need it.
 SheetGeometry sheet_of(const std::string& size, bool landscape) {
-  const bool a4 = size == "26";
-  const double length = a4 ? 3507 * 72.0 / 300 : 3300 * 72.0 / 300;
-  const double offset = (a4 ? (landscape ? 59 : 71) : (landscape ? 60 : 75)) * 72.0 / 300;
-  return {length, offset};
+  const pages::Paper paper = pages::paper_for_code(std::stoi(size)).value();
+  constexpr double kPoints = 72.0 / static_cast<double>(pages::kInch);
+  return {
+      static_cast<double>(paper.length) * kPoints,
+      static_cast<double>(landscape ? paper.landscape_offset : paper.portrait_offset) * kPoints};
 }
 
 void expect_same_as_interpreter(const std::vector<Page>& model, const std::string& stream,
@@ -113,6 +115,9 @@ struct DocumentCase {
   std::vector<int> lines_per_page;
   int lines_cut = 0;
   int cut_column = -1;
+  // The interpreter knows most of PCL's sizes, but not A5 and JIS B5: it
+  // prints those on letter, where a printer takes the size.
+  bool interpreter_has_the_size = true;
 };
 
 class JobDocument : public ::testing::TestWithParam<DocumentCase> {};
@@ -131,6 +136,10 @@ TEST_P(JobDocument, PagesAsTheInterpreterPrintsThem) {
     }
   }
   EXPECT_EQ(cut, c.lines_cut);
+  if (!c.interpreter_has_the_size) {
+    GTEST_SKIP() << "the PCL interpreter has no page size " << c.settings.page_size
+                 << ": the model's pages not compared with it";
+  }
   expect_same_as_interpreter(pages, stream,
                              sheet_of(c.settings.page_size, c.settings.orientation == "L"));
 }
@@ -162,6 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                      settings_of("26", "L", "8", "3"),
                      {58, 58, 14}},
         DocumentCase{"Legal", numbered_lines(90), settings_of("3", "P", "6"), {78, 12}},
+        DocumentCase{"Ledger", numbered_lines(130), settings_of("6", "P", "6"), {96, 34}},
+        DocumentCase{
+            "LedgerLandscape8", numbered_lines(130), settings_of("6", "L", "8"), {80, 50}, 0, -1},
+        DocumentCase{"A3", numbered_lines(130), settings_of("27", "P", "6"), {93, 37}},
+        // 16.14 inches of logical page at 12 characters per inch.
+        DocumentCase{"A3LandscapeHolds194Columns",
+                     numbered_lines(2, 200),
+                     settings_of("27", "L", "6"),
+                     {2},
+                     2,
+                     194},
+        DocumentCase{"IsoB5", numbered_lines(130), settings_of("100", "P", "6"), {53, 53, 24}},
+        DocumentCase{
+            "IsoB5Landscape8", numbered_lines(130), settings_of("100", "L", "8"), {47, 47, 36}},
+        DocumentCase{
+            "A5", numbered_lines(100), settings_of("25", "P", "6"), {43, 43, 14}, 0, -1, false},
+        DocumentCase{
+            "JisB5", numbered_lines(100), settings_of("45", "P", "8"), {73, 27}, 0, -1, false},
         // 96 columns at 12 characters per inch fill the 8-inch logical page;
         // a character that begins before the edge is printed whole.
         DocumentCase{"LongLinesCut", numbered_lines(4, 132) + "short\n", kLetter, {5}, 4, 96},

@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--binary", "COPY", "--font-path"}, "option '--font-path' needs a value"},
         UsageCase{{"--show=yes"}, "option '--show' takes no value"},
         UsageCase{{"COPY"}, "'COPY' is no option (name a binary with --binary FILE)"},
-        UsageCase{{"--paper", "b5"},
-                  "--paper: invalid value 'b5' for 'paper' (it takes letter, legal, executive, a4, "
-                  "monarch, com10, dl, c5, or a code 1, 2, 3, 26, 80, 81, 90, 91)"},
+        UsageCase{{"--paper", "b4"},
+                  "--paper: invalid value 'b4' for 'paper' (it takes letter, legal, executive, "
+                  "ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
+                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         UsageCase{{"--lpi", "7"}, "--lpi: invalid value '7' for 'lpi' (it takes 6, 8)"},
         UsageCase{{"--port="}, "--port: invalid value '' for 'port' (it takes a port name)"},
         // Control characters would go into the file and to the terminal that shows it.
