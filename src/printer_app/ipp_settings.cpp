@@ -79,11 +79,6 @@ std::string set_list_words(const charsets::SetList& sets) {
   return words;
 }
 
-bool takes(std::string_view setting, std::string_view word) {
-  JobSettings scratch;
-  return find_job_setting(setting)->apply(scratch, word);
-}
-
 class WordList {
  public:
   // False when the setting does not take the word; the refusal is kept.
@@ -129,9 +124,10 @@ JobWords job_setting_words(const IppJob& job) {
     }
     if (!words.add("paper", "media", paper->paper)) return std::move(words).result();
   }
-  // PAPPL offers "auto" with every printer: where the settings have no such
-  // tray, it leaves the tray to the configuration.
-  const bool auto_source = job.media_source == "auto" && !takes("tray", "auto");
+  // PAPPL offers "auto" with every printer, as the source a job has when it
+  // names none: it leaves the tray to the configuration (the settings' own
+  // auto, the printer's automatic selection, is asked for by name there).
+  const bool auto_source = job.media_source == "auto";
   if (!job.media_source.empty() && !auto_source &&
       !words.add("tray", "media-source", job.media_source)) {
     return std::move(words).result();
