@@ -58,8 +58,8 @@ config=$WORK/tolvern.conf
 # PPD lacks refused with an ERROR: line naming it, nothing written.
 filter_job() {  # OPTIONS: the filter's stream in filter.pcl, its status in $status
   set +e
-  PPD=${FILTER_PPD:-$TOLVERN_PPD} "$TOLVERN_CUPS" 7 user letter 1 "$1" letter.txt \
-    >filter.pcl 2>filter.err
+  PPD=${FILTER_PPD:-$TOLVERN_PPD} TOLVERN_SYSTEM_CONFIG=$WORK/none.conf \
+    "$TOLVERN_CUPS" 7 user letter 1 "$1" letter.txt >filter.pcl 2>filter.err
   status=$?
   set -e
 }
@@ -160,9 +160,11 @@ END
 # A3 reaches the printer as A3, not as the queue's default letter; on a queue
 # whose PPD has no A3 the job is refused with the filter's words.
 lp -h "$server" -d office -o media=A3 letter.txt >lp.out 2>&1 || fail "lp A3: $(cat lp.out)"
-"$TOLVERN" --batch --paper a3 letter.txt want-a3.pcl 2>err.txt || fail "tolvern A3: $(cat err.txt)"
+TOLVERN_SYSTEM_CONFIG=$config "$TOLVERN" --batch --paper a3 letter.txt want-a3.pcl 2>err.txt ||
+  fail "tolvern A3: $(cat err.txt)"
 document=$(wait_for_document "$WORK/device" "$(stat -c %s want-a3.pcl)" "$job-*")
-cmp want-a3.pcl "$document" || fail "lp -o media=A3: the printer kept other bytes than tolvern writes"
+cmp want-a3.pcl "$document" ||
+  fail "lp -o media=A3: the printer kept other bytes than tolvern writes"
 install -m 644 narrow.ppd "$data_dir/model/narrow.ppd"
 lpadmin -h "$server" -p narrow -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" -m narrow.ppd \
   2>lpadmin.err || fail "lpadmin narrow: $(cat lpadmin.err)"
@@ -174,8 +176,9 @@ deadline=$((SECONDS + 30))
 until grep -q "^E .*\[Job $refused\] the queue.*PPD has no page size A3 (it has Letter" \
   "$WORK/cups/log/error_log"; do
   [ $SECONDS -lt $deadline ] ||
-    fail "the narrow queue's job was not refused: $(grep "Job $refused" "$WORK/cups/log/error_log" | grep -v '^D' | tail -8)"
+    fail "the narrow queue's job was not refused: $(grep -v '^D' "$WORK/cups/log/error_log" | tail -8)"
   sleep 0.1
 done
-[ -z "$(find "$WORK/device" -type f -name "$refused-*")" ] || fail "the narrow queue's job reached the printer"
+[ -z "$(find "$WORK/device" -type f -name "$refused-*")" ] ||
+  fail "the narrow queue's job reached the printer"
 echo PASS
