@@ -152,8 +152,9 @@ int run_filter(int argc, char** argv) {
   SystemPortOpener ports;
   SystemFileSystem files;
   try {
-    const int status = run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
-                                   RunMode{.batch = true, .quiet = true});
+    const int status =
+        run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
+                    RunMode{.batch = true, .quiet = true, .ends_page_when_interrupted = true});
     if (status > 128) std::cerr << "INFO: Job cancelled\n";
     return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
   } catch (const Interrupted&) {

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "charsets/converter.h"
+
 namespace tolvern {
 
 std::string filter_message(std::string_view line) {
   constexpr std::string_view kProgram = "tolvern: ";
   if (line.starts_with(kProgram)) line.remove_prefix(kProgram.size());
-  const std::string_view level = line.ends_with("(skipped)") ? "WARNING: " : "ERROR: ";
+  // A font skipped and characters printed as "?" leave the job going on.
+  const bool warning = line.ends_with("(skipped)") ||
+                       line.find(charsets::kPrintedAsStandIn) != std::string_view::npos;
+  const std::string_view level = warning ? "WARNING: " : "ERROR: ";
   return std::string(level) + std::string(line);
 }
 

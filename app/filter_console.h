@@ -9,7 +9,8 @@ namespace tolvern {
 
 // The console of the CUPS filter: batch mode, with every line the program
 // reports turned into one of the scheduler's message lines. A skipped soft
-// font is a warning (the job goes on); every other line is an error.
+// font and the characters printed as "?" are warnings (the job goes on);
+// every other line is an error.
 class FilterConsole final : public Console {
  public:
   explicit FilterConsole(std::ostream& errors) : errors_(errors), batch_(errors) {}

@@ -92,7 +92,7 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
 
 std::string stand_in_summary(const StandIns& stand_ins) {
   if (stand_ins.total() == 0) return {};
-  return counted(stand_ins.total(), "character", "characters") + " printed as ?";
+  return counted(stand_ins.total(), "character", "characters") + std::string(kPrintedAsStandIn);
 }
 
 std::string stand_in_report(const StandIns& stand_ins) {

@@ -38,6 +38,10 @@ struct StandIns {
   std::uint64_t total() const { return characters + invalid_bytes; }
 };
 
+// The words of such a note after its count. The job goes on past these
+// characters: the note is no error.
+inline constexpr std::string_view kPrintedAsStandIn = " printed as ?";
+
 // "3 characters printed as ?" (empty when there were none).
 std::string stand_in_summary(const StandIns& stand_ins);
 // The summary and why: "3 characters printed as ? (no symbol set holds

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/system_names.h"
 #include "base/termination.h"
 #include "core/preview.h"
 #include "core/verbose_report.h"
@@ -17,7 +18,6 @@
 #include "menu/menu_screen.h"
 #include "menu/setup_sequence.h"
 #include "platform/error_numbers.h"
-#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
@@ -54,6 +54,12 @@ int missing_file_in_batch_mode(Run& run) {
   return exit_status::kRunError;
 }
 
+int interrupted_run(Run& run, const Interrupted& interrupted) {
+  end_page_of_interrupted_job(run);
+  run.release_streams();
+  return exit_status::kSignalBase + interrupted.signal;
+}
+
 // Esc while the port waited, wherever the job was: at the opening, a line, a
 // font, the flush before a key. The job's end can be interrupted in turn.
 int end_at_stuck_port(Run& run) {
@@ -62,8 +68,7 @@ int end_at_stuck_port(Run& run) {
   } catch (const JobEnded& ended) {
     return ended.exit_status;
   } catch (const Interrupted& interrupted) {
-    run.release_streams();
-    return exit_status::kSignalBase + interrupted.signal;
+    return interrupted_run(run, interrupted);
   }
 }
 
@@ -109,8 +114,7 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
   } catch (const RunError& error) {
     return error_trap(run, error);
   } catch (const Interrupted& interrupted) {
-    run.release_streams();
-    return exit_status::kSignalBase + interrupted.signal;
+    return interrupted_run(run, interrupted);
   }
 }
 

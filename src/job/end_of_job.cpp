@@ -7,6 +7,7 @@
 namespace tolvern {
 namespace {
 
+
 [[noreturn]] void close_job(Run& run, int exit_status) {
   while (run.window_count() > 0) run.close_window();
   run.show();
@@ -57,6 +58,17 @@ void end_job_at_stuck_port(Run& run) {
     }
   }
   close_job(run, exit_status::kCancelled);
+}
+
+void end_page_of_interrupted_job(Run& run) noexcept {
+  if (!run.printer || !run.mode().ends_page_when_interrupted) return;
+  try {
+    // Gathered behind the last line; a port that would have to wait for
+    // room first is ended by the signal, and the bytes go with the rest.
+    run.printer->write(last_bytes(run));
+  } catch (...) {
+    // What cannot be written without waiting is dropped with the port.
+  }
 }
 
 }  // namespace tolvern

@@ -22,4 +22,10 @@ inline constexpr std::chrono::milliseconds kStuckFormFeedTime{5'000};
 // passes, at a second Esc or when the port fails. The run ends as cancelled.
 [[noreturn]] void end_job_at_stuck_port(Run& run);
 
+// A job that a signal ends, where the run mode asks for it: the page so far
+// is ended as the end of job ends it (form feed, CR LF), and nothing more of
+// the text is sent. The port is then let go (Run::release_streams), which
+// hands over what it can without waiting. Never throws.
+void end_page_of_interrupted_job(Run& run) noexcept;
+
 }  // namespace tolvern

@@ -26,6 +26,9 @@ struct RunMode {
   // The printer is asked to report every page it prints (the CUPS filter
   // tells the scheduler the pages from it); -v asks for them too.
   bool printer_pages = false;
+  // A job a signal ends still ends its page (the CUPS filter, whose printer
+  // would hold a half page for the next job).
+  bool ends_page_when_interrupted = false;
 };
 
 // The values one run shares, passed by reference to every step. The
