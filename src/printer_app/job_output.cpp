@@ -30,20 +30,26 @@ std::unique_ptr<JobOutput> JobOutput::open(pappl_job_t* job, pappl_device_t* dev
     PortRequest request;
     request.name = output->name_;
     request.job_name = papplJobGetName(job);
-    output->port_ = JobPorts(port_name, device).open(request);
+    output->port_ = JobPorts(job, port_name, device).open(request);
   } catch (const SystemFailure& failure) {
     output->fail(failure.number, failure.detail);
     return nullptr;
+  } catch (const WaitCancelled&) {
+    return nullptr;  // cancelled while the printer took no connection
   }
   return output;
 }
 
+// Nothing may be thrown through PAPPL's callbacks: every failure ends here.
 bool JobOutput::write(std::string_view bytes) {
   try {
     port_->write(bytes);
     return true;
   } catch (const SystemFailure& failure) {
     return fail(failure.number, failure.detail);
+  } catch (const WaitCancelled&) {
+    port_->cancel();  // the job was cancelled while the printer took nothing
+    return false;
   }
 }
 
@@ -54,6 +60,9 @@ bool JobOutput::finish() {
     return true;
   } catch (const SystemFailure& failure) {
     return fail(failure.number, failure.detail);
+  } catch (const WaitCancelled&) {
+    port_->cancel();
+    return false;
   }
 }
 

@@ -39,6 +39,9 @@ std::unique_ptr<Port> JobPorts::open(const PortRequest& request) {
   if (!port_) return std::make_unique<PapplDevicePort>(device_);
   PortRequest named = request;
   named.name = *port_;
+  named.cancel_requested = [job = job_, asked = request.cancel_requested] {
+    return papplJobIsCanceled(job) || (asked && asked());
+  };
   return SystemPortOpener().open(named);
 }
 

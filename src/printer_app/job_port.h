@@ -49,15 +49,17 @@ class PapplDevicePort final : public Port {
 };
 
 // Opens the printer's port for one job: Tolvern's own port where the device
-// URI names one, else PAPPL's device.
+// URI names one, else PAPPL's device. A job cancelled over IPP also ends a
+// wait on a printer that takes nothing, as Esc does in a terminal.
 class JobPorts final : public PortOpener {
  public:
   // `port`: the Tolvern port's name, or nothing for PAPPL's device.
-  JobPorts(std::optional<std::string> port, pappl_device_t* device)
-      : port_(std::move(port)), device_(device) {}
+  JobPorts(pappl_job_t* job, std::optional<std::string> port, pappl_device_t* device)
+      : job_(job), port_(std::move(port)), device_(device) {}
   std::unique_ptr<Port> open(const PortRequest& request) override;
 
  private:
+  pappl_job_t* job_;
   std::optional<std::string> port_;
   pappl_device_t* device_;
 };

@@ -102,7 +102,7 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
 
   JobConsole console(job);
   WindowKit windows;
-  JobPorts ports(port_name, device);
+  JobPorts ports(job, port_name, device);
   SystemFileSystem files;
   RunMode mode;
   mode.batch = true;
@@ -112,6 +112,9 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
     status = run_tolvern(line, app.defaults, Services{windows, console, ports, files}, mode);
   } catch (const std::exception& failure) {
     refuse(job, std::string("tolvern: ") + failure.what());
+  } catch (...) {
+    // Nothing may be thrown through PAPPL's callback.
+    refuse(job, "tolvern: the job ended by a failure of its own");
   }
   record_printer_trouble(printer, console.reports(), status == exit_status::kPrinted);
   return status == exit_status::kPrinted || papplJobIsCanceled(job);

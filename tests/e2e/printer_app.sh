@@ -108,6 +108,30 @@ wait "$RECEIVER_PID" || fail "the receiver failed"
 cmp want-defaults.pcl back.received || fail "the printer back got other bytes than tolvern --batch writes"
 case $PRINTER_REASONS in *offline*) fail "the printer back is still offline" ;; esac
 
+# A job cancelled while the printer takes nothing ends then, not when the
+# port gives up on the printer after a minute; the application serves the
+# next job.
+kill "$RECEIVER_PID" 2>/dev/null || true
+start_receiver stalled --stall-after 1000 --timeout 120
+add_app_printer stalled "socket://127.0.0.1:$RECEIVER_PORT" || fail "the stalled printer was not added"
+awk 'BEGIN { for (i = 1; i <= 400000; i++) printf "line %06d of a job the printer stops taking\n", i }' >big.txt
+ipptool -tv -T 30 -f big.txt "ipp://127.0.0.1:$APP_PORT/ipp/print/stalled" "$E2E_DIR/ipp/start-job.test" \
+  >start.out 2>&1 || fail "the big job was not taken: $(grep -E 'FAIL|status-message' start.out)"
+job=$(sed -n 's/^ *job-id (integer) = //p' start.out)
+# Wait until the printer has stopped taking bytes: the job is printing.
+deadline=$((SECONDS + 30))
+until grep -q "\[Job $job\] Starting print job" app.log; do
+  [ $SECONDS -lt $deadline ] || fail "the big job did not start"
+  sleep 0.1
+done
+ipptool -tv -T 30 -d job="$job" "ipp://127.0.0.1:$APP_PORT/ipp/print/stalled" "$E2E_DIR/ipp/cancel-job.test" \
+  >cancel.out 2>&1 || fail "Cancel-Job: $(grep -E 'FAIL|EXPECTED|status-message' cancel.out)"
+grep -q 'job-state (enum) = canceled' cancel.out || fail "the cancelled job: $(grep job-state cancel.out | tail -1)"
+# Ended by the cancel, not by the port giving up on the printer (error 24).
+! grep -E "\[Job $job\].*error 24" app.log || fail "the cancelled job waited for the port's minute"
+app_print office text/plain letter.txt
+[ "$JOB_STATE" = completed ] || fail "after a cancelled job: job $JOB_STATE: $JOB_MESSAGE"
+
 # A file device names a file in the application's output folder, no other.
 touch elsewhere.pcl
 if add_app_printer stray "file://$WORK/elsewhere.pcl" 2>add.err; then
