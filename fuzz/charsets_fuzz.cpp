@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = CharsetState{std::nullopt, (data[3] & 0x80) != 0};
   }
 
-  const Converter converter(tables(), encoding, list);
+  Converter converter(tables(), encoding, list);
   CharsetState state = start;
   StandIns stand_ins;
   std::string scratch;

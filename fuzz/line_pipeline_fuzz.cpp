@@ -74,10 +74,10 @@ void check_number_rules(std::string_view line) {
   }
 }
 
-const tolvern::charsets::Converter& converter() {
+tolvern::charsets::Converter& converter() {
   using namespace tolvern::charsets;
   static const SetTables tables = SetTables::build();
-  static const Converter built(tables, Encoding::Auto, default_set_list());
+  static Converter built(tables, Encoding::Auto, default_set_list());
   return built;
 }
 

@@ -7,7 +7,8 @@
 // none lost and none repeated; and the pieces are exactly the lines of the
 // text: a line ends at CR LF, a lone CR or a lone LF, a longer line is cut
 // into 255-byte pieces, a piece of exactly 255 bytes takes the line end
-// after it, and the last line needs no line end.
+// after it, and the last line needs no line end. The marks of the one scan
+// (backslashes, bytes above 127, ESC) are those of each piece's own bytes.
 
 #include <algorithm>
 #include <cstddef>
@@ -106,7 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> pieces;
   std::string joined;
   std::string line;
-  while (reader.next(line)) {
+  tolvern::LineMarks marks;
+  tolvern::LineMarks expected_marks;
+  while (reader.next(line, marks)) {
+    tolvern::mark_line(line, expected_marks);
+    require(marks.backslashes == expected_marks.backslashes &&
+                marks.high_or_escape == expected_marks.high_or_escape,
+            "the scan's marks are not the piece's backslashes, bytes above 127 and ESCs");
     require(line.size() <= kMaxPiece, "a piece longer than 255 bytes");
     require(line.find_first_of("\r\n") == std::string::npos, "a CR or LF inside a piece");
     require(pieces.size() <= text.size(), "more pieces than bytes: the reader does not end");

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string_view>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,22 +9,11 @@
 
 namespace tolvern {
 
-// Looks for any of a few bytes 16 at a time: the print loop's scans (line
-// ends in the input, backslashes in a line, bytes the symbol sets convert,
-// the end of a plain run) pass over every byte of a job.
+// Searches of the symbol set converter, 16 bytes at a time; the line
+// reader's scan, which every byte of a job passes through, is in
+// line_scan.h.
 
 inline constexpr std::size_t kScanBlock = 16;
-
-// One bit for each byte of the `count` bytes at `bytes` (at most 16) that is
-// one of Bytes; bit 0 for the first.
-template <char... Bytes>
-unsigned short_block_mask(const char* bytes, std::size_t count) {
-  unsigned mask = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (((bytes[i] == Bytes) || ...)) mask |= 1u << i;
-  }
-  return mask;
-}
 
 #if defined(__SSE2__)
 namespace detail {
@@ -44,94 +31,23 @@ inline __m128i load_block(const char* bytes) {
 }  // namespace detail
 #endif
 
-// The same for a whole block: all 16 bytes at `bytes` must be readable.
+// The first byte of [first, last) that is above 127 or one of Bytes, or last.
 template <char... Bytes>
-unsigned block_mask(const char* bytes) {
+const char* find_first_high_byte_or(const char* first, const char* last) {
 #if defined(__SSE2__)
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(detail::equal_to_any<Bytes...>(detail::load_block(bytes))));
-#else
-  return short_block_mask<Bytes...>(bytes, kScanBlock);
-#endif
-}
-
-// Appends to `positions` the position of every Byte of `text`, left to
-// right, and tells whether the text holds a byte above 127 or one of Also:
-// one scan of a line finds where its codes start and whether the symbol sets
-// have anything to do with it.
-template <char Byte, char... Also>
-bool append_positions_noting_high_bytes(std::string_view text,
-                                        std::vector<std::size_t>& positions) {
-  const auto add = [&positions](std::size_t block, unsigned mask) {
-    for (; mask != 0; mask &= mask - 1) {
-      positions.push_back(block + static_cast<std::size_t>(__builtin_ctz(mask)));
-    }
-  };
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-#if defined(__SSE2__)
-  if (size >= kScanBlock) {
-    __m128i high = _mm_setzero_si128();
-    const auto scan = [&](const char* bytes) {
-      const __m128i block = detail::load_block(bytes);
-      high = _mm_or_si128(high, _mm_or_si128(block, detail::equal_to_any<Also...>(block)));
-      return static_cast<unsigned>(_mm_movemask_epi8(detail::equal_to_any<Byte>(block)));
-    };
-    std::size_t block = 0;
-    for (; block + kScanBlock <= size; block += kScanBlock) add(block, scan(data + block));
-    if (block != size) {
-      // The short last block is read as the 16 bytes that end the text, and
-      // the bits of the bytes already looked at are shifted out.
-      const std::size_t start = size - kScanBlock;
-      add(block, scan(data + start) >> (block - start));
-    }
-    return _mm_movemask_epi8(high) != 0;
-  }
-#endif
-  bool high = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == Byte) positions.push_back(i);
-    high = high || static_cast<unsigned char>(data[i]) >= 0x80 || ((data[i] == Also) || ...);
-  }
-  return high;
-}
-
-// Whether `text` holds a byte above 127 or one of Bytes.
-template <char... Bytes>
-bool has_high_byte_or(std::string_view text) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-#if defined(__SSE2__)
-  const auto hit = [](const char* bytes) {
-    const __m128i block = detail::load_block(bytes);
-    // A byte above 127 has its high bit set already.
-    return _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))) != 0;
-  };
-  if (text.size() >= kScanBlock) {
-    for (; static_cast<std::size_t>(end - at) > kScanBlock; at += kScanBlock) {
-      if (hit(at)) return true;
-    }
-    // The last block is the 16 bytes that end the text, read again in part
-    // rather than byte by byte: most lines are a few blocks long.
-    return hit(end - kScanBlock);
-  }
-#endif
-  for (; at != end; ++at) {
-    if (static_cast<unsigned char>(*at) >= 0x80 || ((*at == Bytes) || ...)) return true;
-  }
-  return false;
-}
-
-// The first byte of [first, last) that is one of Bytes, or last.
-template <char... Bytes>
-const char* find_first_of_bytes(const char* first, const char* last) {
   while (static_cast<std::size_t>(last - first) >= kScanBlock) {
-    if (const unsigned mask = block_mask<Bytes...>(first); mask != 0) {
-      return first + __builtin_ctz(mask);
-    }
+    const __m128i block = detail::load_block(first);
+    // A byte above 127 has its high bit set already.
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))));
+    if (mask != 0) return first + __builtin_ctz(mask);
     first += kScanBlock;
   }
-  while (first != last && !((*first == Bytes) || ...)) ++first;
+#endif
+  while (first != last && static_cast<unsigned char>(*first) < 0x80 &&
+         !((*first == Bytes) || ...)) {
+    ++first;
+  }
   return first;
 }
 

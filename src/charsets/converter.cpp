@@ -110,17 +110,7 @@ std::string stand_in_report(const StandIns& stand_ins) {
   return stand_in_summary(stand_ins) + " (" + why + ")";
 }
 
-Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& list)
-    : tables_(&tables), encoding_(encoding), first_in_list_(tables.row_count() + 1, kNoSet) {
-  for (std::size_t number = 1; number <= tables.row_count(); ++number) {
-    const CharacterRow& row = tables.row(static_cast<std::uint16_t>(number));
-    for (const SymbolSet set : list) {
-      if (row.in(set)) {
-        first_in_list_[number] = static_cast<std::uint8_t>(index_of(set));
-        break;
-      }
-    }
-  }
+Converter::Converter(Encoding encoding, const SetList& list) : encoding_(encoding), list_(list) {
   for (std::size_t i = 0; i < kSymbolSetCount; ++i) {
     const std::string_view id = info(static_cast<SymbolSet>(i)).id;
     SetEscape& escape = escapes_[i];
@@ -131,19 +121,113 @@ Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& 
   }
 }
 
-namespace {
-
-// A byte above 127 or an ESC: most lines hold neither and leave here untouched.
-bool has_high_byte_or_escape(std::string_view line) {
-  return has_high_byte_or<kEsc>(line);
+Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& list)
+    : Converter(encoding, list) {
+  tables_ = &tables;
 }
 
-// The first byte from `at` on that may need more than a copy: one above
-// 127, a control code or DEL.
-std::size_t next_to_look_at(std::string_view text, std::size_t at) {
-  const char* const first = text.data() + at;
-  return at + static_cast<std::size_t>(find_first_not_printable(first, text.data() + text.size()) -
-                                       first);
+const SetTables& Converter::tables() {
+  if (first_in_list_.empty()) {
+    if (tables_ == nullptr) {
+      own_tables_ = std::make_unique<SetTables>(SetTables::build());
+      tables_ = own_tables_.get();
+    }
+    first_in_list_.assign(tables_->row_count() + 1, kNoSet);
+    for (std::size_t number = 1; number <= tables_->row_count(); ++number) {
+      const CharacterRow& row = tables_->row(static_cast<std::uint16_t>(number));
+      for (const SymbolSet set : list_) {
+        if (row.in(set)) {
+          first_in_list_[number] = static_cast<std::uint8_t>(index_of(set));
+          break;
+        }
+      }
+    }
+  }
+  return *tables_;
+}
+
+const std::vector<SymbolSet>& Converter::missing_code_pages() const {
+  static const std::vector<SymbolSet> kNone;
+  return first_in_list_.empty() ? kNone : tables_->missing();
+}
+
+// Built the first time a two-byte character comes while the set is in force.
+const std::uint16_t* Converter::two_byte_codes(SymbolSet set) {
+  std::unique_ptr<TwoByteCodes>& codes = two_byte_codes_[index_of(set)];
+  if (!codes) [[unlikely]] {
+    const SetTables& all = tables();
+    codes = std::make_unique<TwoByteCodes>();
+    for (std::size_t i = 0; i < kTwoByteCharacters; ++i) {
+      const std::uint16_t number = all.row_number(static_cast<char32_t>(0x80 + i));
+      if (number == 0 || !all.row(number).in(set)) continue;
+      const CharacterRow& row = all.row(number);
+      (*codes)[i] = static_cast<std::uint16_t>(row.code[index_of(set)] | kHeld |
+                                               (row.needs_transparent(set) ? kTransparent : 0));
+    }
+  }
+  return codes->data();
+}
+
+// Built the first time a two-byte character is not in the set in force.
+const std::uint8_t* Converter::two_byte_sets() {
+  if (!two_byte_sets_) [[unlikely]] {
+    const SetTables& all = tables();
+    two_byte_sets_ = std::make_unique<TwoByteSets>();
+    for (std::size_t i = 0; i < kTwoByteCharacters; ++i) {
+      const std::uint16_t number = all.row_number(static_cast<char32_t>(0x80 + i));
+      (*two_byte_sets_)[i] = number == 0 ? kNoSet : first_in_list_[number];
+    }
+  }
+  return two_byte_sets_->data();
+}
+
+namespace {
+
+// Whether a line holds what the converter acts on: a byte above 127, a
+// printer reset (ESC "E") or a set or font selection (ESC "(" and a digit
+// or a point). The other escapes of the codes (bold, underline, pitch,
+// margins) pass as they are, so a line of ASCII with codes is not looked at
+// byte by byte.
+bool holds_what_converter_acts_on(std::string_view line) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while ((at = find_first_high_byte_or<kEsc>(at, end)) != end) {
+    if (*at != kEsc) return true;
+    if (end - at > 1 && at[1] == 'E') return true;
+    if (end - at > 2 && at[1] == '(' && ((at[2] >= '0' && at[2] <= '9') || at[2] == '.')) {
+      return true;
+    }
+    ++at;
+  }
+  return false;
+}
+
+// Where a character of two UTF-8 bytes (U+0080 to U+07FF) starts, its
+// place from U+0080; kNotTwoBytes where none starts.
+constexpr unsigned kNotTwoBytes = ~0u;
+unsigned two_byte_index(const char* in, const char* end) {
+  if (end - in < 2) return kNotTwoBytes;
+  const unsigned lead = static_cast<std::uint8_t>(in[0]) - 0xC2u;
+  const unsigned low = static_cast<std::uint8_t>(in[1]) ^ 0x80u;
+  return lead < 0x1E && low < 0x40 ? lead << 6 | low : kNotTwoBytes;
+}
+
+// Plain text: printable ASCII, copied as it is.
+bool plain(char c) {
+  const auto code = static_cast<std::uint8_t>(c);
+  return code >= 0x20 && code < 0x7F;
+}
+
+// The end of the plain run that starts at `in`. The runs between the words
+// of a script beyond ASCII are a few bytes long and are looked at byte by
+// byte; a longer one is searched 16 bytes at a time.
+const char* end_of_plain_run(const char* in, const char* end) {
+  constexpr std::ptrdiff_t kShortRun = 8;
+  const char* const short_end = end - in > kShortRun ? in + kShortRun : end;
+  ++in;
+  while (in != short_end && plain(*in)) ++in;
+  if (in != short_end || in == end) return in;
+  return find_first_not_printable(in, end);
 }
 
 }  // namespace
@@ -153,14 +237,52 @@ bool Converter::looks_at_every_line(const CharsetState& state) const {
 }
 
 bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
-  if (state.held_size != 0 || has_high_byte_or_escape(line)) return true;
+  if (state.held_size != 0 || holds_what_converter_acts_on(line)) return true;
   if (!back_to_pc8(state)) return false;
   return std::any_of(line.begin(), line.end(),
                      [](char c) { return pc_sign_code(static_cast<std::uint8_t>(c)); });
 }
 
+char* Converter::select(char* out, SymbolSet set, CharsetState& state) const {
+  const SetEscape& escape = escapes_[index_of(set)];
+  std::memcpy(out, escape.bytes.data(), escape.bytes.size());
+  state = CharsetState{set, true};
+  return out + escape.size;
+}
+
+char* Converter::place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins) {
+  const SetTables::View tables = this->tables().view();
+  if (const std::uint16_t number = tables.row_number(c); number != 0) {
+    const CharacterRow& row = tables.row(number);
+    const bool held = state.in_force && row.in(*state.in_force);
+    if (!held) {
+      const std::uint8_t first = first_in_list_[number];
+      if (first == kNoSet) return place_plainly(out, c, stand_ins);
+      out = select(out, static_cast<SymbolSet>(first), state);
+    }
+    if (row.needs_transparent(*state.in_force)) {
+      std::memcpy(out, "\x1b&p1X", 5);
+      out += 5;
+    }
+    *out++ = static_cast<char>(row.code[index_of(*state.in_force)]);
+    return out;
+  }
+  return place_plainly(out, c, stand_ins);
+}
+
+// No set of the list holds the character: its plain form, or "?".
+char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
+  if (const auto plain = plain_form(c)) {
+    std::memcpy(out, plain->data(), plain->size());
+    return out + plain->size();
+  }
+  note_stand_in(stand_ins, c);
+  *out = '?';
+  return out + 1;
+}
+
 void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
-                        StandIns& stand_ins) const {
+                        StandIns& stand_ins) {
   if (encoding_ == Encoding::Raw || !needs_work(line, state)) return;
   if (state.held_size != 0) {
     line.insert(0, state.held.data(), state.held_size);
@@ -170,97 +292,89 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
   const std::string_view text = std::string_view(line).substr(0, line.size() - cut);
 
   // At most six bytes for one (a set change and the code), and room for
-  // blocks of eight copied whole.
-  std::string& out_text = scratch;
-  out_text.resize(text.size() * 6 + 16);
-  char* out = out_text.data();
-  // The set in force as its table column and bit (no bit when unknown),
-  // read for every character.
-  std::size_t column = 0;
-  std::uint32_t bit = 0;
-  const auto take_state = [&] {
-    column = state.in_force ? index_of(*state.in_force) : 0;
-    bit = state.in_force ? 1u << column : 0;
-  };
-  take_state();
-  const auto select = [&](SymbolSet set) {
-    const SetEscape& escape = escapes_[index_of(set)];
-    std::memcpy(out, escape.bytes.data(), escape.bytes.size());
-    out += escape.size;
-    state = CharsetState{set, true};
-    take_state();
-  };
-  const auto put_code = [&](const CharacterRow& row) {
-    if ((row.transparent & bit) != 0) {
-      std::memcpy(out, "\x1b&p1X", 5);
-      out += 5;
-    }
-    *out++ = static_cast<char>(row.code[column]);
-  };
-  const SetTables::View tables = tables_->view();
-  const std::uint8_t* const first_in_list = first_in_list_.data();
-  const auto place = [&](char32_t c) {
-    if (const std::uint16_t number = tables.row_number(c); number != 0) {
-      const CharacterRow& row = tables.row(number);
-      if ((row.held & bit) != 0) return put_code(row);
-      if (const std::uint8_t first = first_in_list[number]; first != kNoSet) {
-        select(static_cast<SymbolSet>(first));
-        return put_code(row);
-      }
-    }
-    if (const auto plain = plain_form(c)) {
-      std::memcpy(out, plain->data(), plain->size());
-      out += plain->size();
-      return;
-    }
-    *out++ = '?';
-    note_stand_in(stand_ins, c);
-  };
+  // blocks of eight copied whole. The room only grows, so it is not
+  // cleared for every line.
+  if (const std::size_t room = text.size() * 6 + 16; scratch.size() < room) scratch.resize(room);
+  char* const start = scratch.data();
+  char* out = start;
+  // The in-force set's codes of the two-byte characters, looked up once one
+  // comes after the set changed.
+  const std::uint16_t* two_byte = nullptr;
+  bool two_byte_looked_up = false;
 
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto code = static_cast<std::uint8_t>(text[at]);
-    if (code >= 0x80) {
-      // Two bytes (the letters of the Latin, Greek and Cyrillic scripts) are
-      // decoded here, without the general decoder's checks.
-      const bool two_bytes = code >= 0xC2 && code <= 0xDF && at + 1 < text.size() &&
-                             (static_cast<std::uint8_t>(text[at + 1]) & 0xC0) == 0x80;
-      const Decoded decoded =
-          two_bytes
-              ? Decoded{static_cast<char32_t>(((code & 0x1Fu) << 6) |
-                                              (static_cast<std::uint8_t>(text[at + 1]) & 0x3Fu)),
-                        2}
-              : decode_utf8(text, at);
-      if (decoded.length != 0) {
-        place(decoded.character);
-        at += decoded.length;
-      } else if (encoding_ == Encoding::Auto) {
-        if (back_to_pc8(state)) select(SymbolSet::Pc8);
-        *out++ = text[at++];
-      } else {
-        *out++ = '?';
-        ++stand_ins.invalid_bytes;
-        ++at;
-      }
-    } else if (code < 0x20 || code == 0x7F) {
-      if (text[at] == kEsc) {
-        follow_escape(text, at, state);
-        take_state();
-      } else if (pc_sign_code(code) && back_to_pc8(state)) {
-        select(SymbolSet::Pc8);
-      }
-      *out++ = text[at++];
-    } else {
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in != end) {
+    const auto code = static_cast<std::uint8_t>(*in);
+    if (code >= 0x20 && code < 0x7F) {
       // Plain text up to the next byte that may need more than a copy.
-      const std::size_t next = next_to_look_at(text, at + 1);
-      out = copy_bytes(out, text.data() + at, next - at);
-      at = next;
+      const char* const next = end_of_plain_run(in, end);
+      out = copy_bytes(out, in, static_cast<std::size_t>(next - in));
+      in = next;
+      continue;
     }
+    if (code < 0x80) {
+      // A control code or DEL.
+      if (code == static_cast<std::uint8_t>(kEsc)) {
+        follow_escape(text, static_cast<std::size_t>(in - text.data()), state);
+        two_byte_looked_up = false;
+      } else if (pc_sign_code(code) && back_to_pc8(state)) {
+        out = select(out, SymbolSet::Pc8, state);
+        two_byte_looked_up = false;
+      }
+      *out++ = *in++;
+      continue;
+    }
+    // Two bytes (the letters of the Latin, Greek and Cyrillic scripts) are
+    // decoded here, without the general decoder's checks, and looked up in
+    // tables of their own: most are in the set in force, a word of them at
+    // a time, and most others in the set of the list it switches to.
+    if (unsigned index = two_byte_index(in, end); index != kNotTwoBytes) {
+      if (!two_byte_looked_up) {
+        two_byte = state.in_force ? two_byte_codes(*state.in_force) : nullptr;
+        two_byte_looked_up = true;
+      }
+      std::uint16_t placed = two_byte != nullptr ? two_byte[index] : 0;
+      if (placed == 0) {
+        if (const std::uint8_t first = two_byte_sets()[index]; first != kNoSet) {
+          const auto set = static_cast<SymbolSet>(first);
+          out = select(out, set, state);
+          two_byte = two_byte_codes(set);
+          placed = two_byte[index];
+        }
+      }
+      if ((placed & (kHeld | kTransparent)) != kHeld) {
+        // Held nowhere in the list, or sent as transparent data.
+        out = place(out, static_cast<char32_t>(0x80 + index), state, stand_ins);
+        two_byte_looked_up = false;
+        in += 2;
+        continue;
+      }
+      do {
+        *out++ = static_cast<char>(placed & 0xFF);
+        in += 2;
+        index = two_byte_index(in, end);
+        placed = index != kNotTwoBytes ? two_byte[index] : 0;
+      } while ((placed & (kHeld | kTransparent)) == kHeld);
+      continue;
+    }
+    const Decoded decoded = decode_utf8(text, static_cast<std::size_t>(in - text.data()));
+    if (decoded.length != 0) {
+      out = place(out, decoded.character, state, stand_ins);
+      in += decoded.length;
+    } else if (encoding_ == Encoding::Auto) {
+      if (back_to_pc8(state)) out = select(out, SymbolSet::Pc8, state);
+      *out++ = *in++;
+    } else {
+      *out++ = '?';
+      ++stand_ins.invalid_bytes;
+      ++in;
+    }
+    two_byte_looked_up = false;
   }
-  out_text.resize(static_cast<std::size_t>(out - out_text.data()));
   std::copy(line.end() - static_cast<std::ptrdiff_t>(cut), line.end(), state.held.begin());
   state.held_size = static_cast<std::uint8_t>(cut);
-  line.swap(out_text);
+  line.assign(start, static_cast<std::size_t>(out - start));
 }
 
 std::string Converter::finish(CharsetState& state, StandIns& stand_ins) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,15 +52,20 @@ std::string stand_in_report(const StandIns& stand_ins);
 // Turns the text of a line into the bytes of the printer's symbol sets. The
 // line is what the codes made of it, so the text's own set selections
 // (ESC "(" and an ID) and printer resets (ESC "E") stand in it and are
-// followed.
+// followed. What it learns while converting (the tables, each set's codes of
+// the two-byte characters) is kept for the lines after, so a converter is
+// used by one thread at a time.
 class Converter {
  public:
+  // The tables are built (iconv reads the code pages) the first time a
+  // character needs them: a text of ASCII alone builds none.
+  Converter(Encoding encoding, const SetList& list);
+  // With tables built already, which the converter borrows.
   Converter(const SetTables& tables, Encoding encoding, const SetList& list);
 
-  // Rewrites the line in place; `scratch` is working room a caller keeps.
-  // A line with nothing to convert is left as it is.
-  void convert(std::string& line, std::string& scratch, CharsetState& state,
-               StandIns& stand_ins) const;
+  // Rewrites the line in place; `scratch` is working room a caller keeps
+  // (it only grows). A line with nothing to convert is left as it is.
+  void convert(std::string& line, std::string& scratch, CharsetState& state, StandIns& stand_ins);
 
   // Whether even a line of ASCII alone needs converting in this state: one
   // that completes a held character, or holds a PC-8 sign after the
@@ -71,8 +77,21 @@ class Converter {
   // that never came whole, as any other byte that is not UTF-8.
   std::string finish(CharsetState& state, StandIns& stand_ins) const;
 
+  // The sets whose code page iconv could not open, once the tables are built.
+  const std::vector<SymbolSet>& missing_code_pages() const;
+
  private:
   static constexpr std::uint8_t kNoSet = 0xFF;
+  // U+0080 to U+07FF, the characters of two UTF-8 bytes: the letters of the
+  // Latin, Greek and Cyrillic scripts.
+  static constexpr std::size_t kTwoByteCharacters = 0x800 - 0x80;
+  // A set's code for each of them with kHeld, and kTransparent where the
+  // code goes out as transparent data; 0 where the set does not hold it.
+  static constexpr std::uint16_t kHeld = 0x100;
+  static constexpr std::uint16_t kTransparent = 0x200;
+  using TwoByteCodes = std::array<std::uint16_t, kTwoByteCharacters>;
+  // For each of them the set of the list to switch to (kNoSet: none).
+  using TwoByteSets = std::array<std::uint8_t, kTwoByteCharacters>;
 
   // ESC "(" and a set's ID, in a block of eight that is copied whole.
   struct SetEscape {
@@ -81,11 +100,22 @@ class Converter {
   };
 
   bool needs_work(std::string_view line, const CharsetState& state) const;
+  // Each writes at `out` and gives the end of what it wrote.
+  char* select(char* out, SymbolSet set, CharsetState& state) const;
+  char* place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins);
+  static char* place_plainly(char* out, char32_t c, StandIns& stand_ins);
+  const SetTables& tables();
+  const std::uint16_t* two_byte_codes(SymbolSet set);
+  const std::uint8_t* two_byte_sets();
 
-  const SetTables* tables_;
+  const SetTables* tables_ = nullptr;  // once built or borrowed
+  std::unique_ptr<SetTables> own_tables_;
   Encoding encoding_;
+  SetList list_;
   std::vector<std::uint8_t> first_in_list_;  // by row number: the set to switch to
   std::array<SetEscape, kSymbolSetCount> escapes_{};
+  std::array<std::unique_ptr<TwoByteCodes>, kSymbolSetCount> two_byte_codes_;
+  std::unique_ptr<TwoByteSets> two_byte_sets_;
 };
 
 }  // namespace tolvern::charsets

@@ -25,16 +25,17 @@ constexpr std::chrono::milliseconds kReportPause{2000};
 JobCharsets::JobCharsets(Run& run) {
   const charsets::Encoding encoding = run.settings.encoding;
   if (encoding == charsets::Encoding::Raw) return;
-  tables_ = charsets::SetTables::build();
-  for (const charsets::SymbolSet set : tables_.missing()) {
-    run.console().report("tolvern: iconv does not know the code page " +
-                         std::string(charsets::info(set).code_page) + "; the symbol set " +
-                         std::string(charsets::info(set).name) + " holds nothing");
-  }
-  converter_.emplace(tables_, encoding, run.settings.symbol_sets);
+  converter_.emplace(encoding, run.settings.symbol_sets);
 }
 
-void report_stand_ins(Run& run, const charsets::StandIns& stand_ins) {
+void JobCharsets::report(Run& run, const charsets::StandIns& stand_ins) const {
+  if (converter_) {
+    for (const charsets::SymbolSet set : converter_->missing_code_pages()) {
+      run.console().report("tolvern: iconv does not know the code page " +
+                           std::string(charsets::info(set).code_page) + "; the symbol set " +
+                           std::string(charsets::info(set).name) + " holds nothing");
+    }
+  }
   if (stand_ins.total() == 0) return;
   if (!run.mode().batch && run.window_count() > 0) {
     run.windows().clear_window();

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "charsets/converter.h"
-#include "charsets/set_tables.h"
 #include "run/run.h"
 
 namespace tolvern {
 
 // The printer's symbol sets for the job, from its encoding and set list:
-// the tables are built once, when printing starts (iconv reads the code
-// pages then); the lines are converted with them. Raw text builds nothing.
+// the lines' converter, which builds its tables (iconv reads the code pages
+// then) the first time a character needs them. Raw text has no converter.
 class JobCharsets {
  public:
   explicit JobCharsets(Run& run);
@@ -20,15 +19,16 @@ class JobCharsets {
   JobCharsets& operator=(const JobCharsets&) = delete;
 
   // The lines' converter; none for raw text.
-  const charsets::Converter* converter() const { return converter_ ? &*converter_ : nullptr; }
+  charsets::Converter* converter() { return converter_ ? &*converter_ : nullptr; }
+
+  // At the end of the job, on standard error: the code pages iconv did not
+  // know, if a character needed the tables; "tolvern: 3 characters printed
+  // as ? (...)", also on the printing window's line before it closes in a
+  // terminal.
+  void report(Run& run, const charsets::StandIns& stand_ins) const;
 
  private:
-  charsets::SetTables tables_;
   std::optional<charsets::Converter> converter_;
 };
-
-// "tolvern: 3 characters printed as ? (...)" on standard error and, in a
-// terminal, on the printing window's line before it closes.
-void report_stand_ins(Run& run, const charsets::StandIns& stand_ins);
 
 }  // namespace tolvern

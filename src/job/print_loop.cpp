@@ -81,10 +81,10 @@ class LineCount {
 
 // The steps of one text line. A line that is text counts as printed for
 // the progress window, also when Esc or an error ends the job on it.
-LineOutcome take_line(TextLine& text_line, std::string& line, LineCount& count,
+LineOutcome take_line(TextLine& text_line, std::string& line, LineMarks& marks, LineCount& count,
                       const std::function<bool()>& cancelled) {
   try {
-    const LineOutcome outcome = text_line.take(line, cancelled);
+    const LineOutcome outcome = text_line.take(line, marks, cancelled);
     if (outcome != LineOutcome::FontBlock) count.count();
     return outcome;
   } catch (const codes::CodeError& error) {
@@ -94,9 +94,10 @@ LineOutcome take_line(TextLine& text_line, std::string& line, LineCount& count,
 }
 
 // The characters printed as "?" are told before the windows close.
-[[noreturn]] void end_job(Run& run, LineCount& count, const TextLine& text_line, int exit_status) {
+[[noreturn]] void end_job(Run& run, LineCount& count, const JobCharsets& charsets,
+                          const TextLine& text_line, int exit_status) {
   count.settle();
-  report_stand_ins(run, text_line.state().stand_ins);
+  charsets.report(run, text_line.state().stand_ins);
   end_of_job(run, exit_status);
 }
 
@@ -105,35 +106,36 @@ LineOutcome take_line(TextLine& text_line, std::string& line, LineCount& count,
 void print_file(Run& run) {
   std::string line;
   line.reserve(2 * LineReader::kMaxLine);
+  LineMarks marks;
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
       run.mode().batch ? std::function<bool()>{} : [&run] { return esc_pressed(run.console()); };
-  const JobCharsets charsets(run);
+  JobCharsets charsets(run);
   TextLine text_line(charsets.converter());
   LineCount count(run);
 
-  while (at(Location::ReadLine, [&] { return run.text->next(line); })) {
+  while (at(Location::ReadLine, [&] { return run.text->next(line, marks); })) {
     throw_if_terminated();
-    switch (take_line(text_line, line, count, cancelled)) {
+    switch (take_line(text_line, line, marks, count, cancelled)) {
       case LineOutcome::FontBlock:
         count.draw();
         if (run_soft_font_block(run, text_line.state().codes.font_count, line) ==
             FontBlockEnd::EndJob) {
-          end_job(run, count, text_line, exit_status::kCancelled);
+          end_job(run, count, charsets, text_line, exit_status::kCancelled);
         }
         break;
       case LineOutcome::Cancelled:
-        end_job(run, count, text_line, exit_status::kCancelled);
+        end_job(run, count, charsets, text_line, exit_status::kCancelled);
       case LineOutcome::Printed:
         break;
     }
-    line += "\r\n";
+    line.append("\r\n", 2);
     at(Location::WriteLine, [&] { run.printer->write(line); });
   }
   if (const std::string rest = text_line.finish(); !rest.empty()) {
     at(Location::WriteLine, [&] { run.printer->write(rest); });
   }
-  end_job(run, count, text_line, exit_status::kPrinted);
+  end_job(run, count, charsets, text_line, exit_status::kPrinted);
 }
 
 }  // namespace tolvern

@@ -59,9 +59,11 @@ std::size_t translate_leading_fixed_codes(std::string& line,
                                           std::string& rebuilt,
                                           const std::function<bool()>& cancelled) {
   // Room for the worst case, where every two characters become five, and
-  // for an escape copied as a whole block of eight.
-  rebuilt.resize(line.size() / 2 * 5 + 8);
-  char* out = rebuilt.data();
+  // for an escape copied as a whole block of eight. The room only grows, so
+  // it is not cleared for every line.
+  if (const std::size_t room = line.size() / 2 * 5 + 8; rebuilt.size() < room) rebuilt.resize(room);
+  char* const start = rebuilt.data();
+  char* out = start;
   std::size_t done = 0;  // bytes of the line already copied out
   std::size_t index = 0;
   std::size_t at = backslashes.front();
@@ -78,22 +80,13 @@ std::size_t translate_leading_fixed_codes(std::string& line,
     at = index < backslashes.size() ? backslashes[index] : std::string::npos;
   }
   if (done == 0) return at;
-  const auto resume = static_cast<std::size_t>(out - rebuilt.data());
+  const auto resume = static_cast<std::size_t>(out - start);
   out = copy_bytes(out, line.data() + done, line.size() - done);
-  rebuilt.resize(static_cast<std::size_t>(out - rebuilt.data()));
-  line.swap(rebuilt);
+  line.assign(start, static_cast<std::size_t>(out - start));
   return at == std::string::npos ? at : resume + (at - done);
 }
 
 // The steps, each a function of the line and the state it touches.
-
-// All the backslashes of the line, in one pass: the directives and the
-// codes are all found from this list. True when the line also holds a byte
-// above 127 or an ESC, which the symbol sets look at.
-bool find_backslashes(std::string_view line, std::vector<std::size_t>& backslashes) {
-  backslashes.clear();
-  return append_positions_noting_high_bytes<'\\', '\x1b'>(line, backslashes);
-}
 
 // A directive's backslash is gone once it is replaced, and the bytes after
 // "\SP" move with its longer escape: the list then still names the line's
@@ -165,14 +158,25 @@ bool opens_soft_font_block(std::string_view line, int literal_mode) {
 }  // namespace
 
 LineOutcome TextLine::take(std::string& line, const std::function<bool()>& cancelled) {
+  mark_line(line, marks_);
+  return take(line, marks_, cancelled);
+}
+
+LineOutcome TextLine::take(std::string& line, LineMarks& marks,
+                           const std::function<bool()>& cancelled) {
   codes::CodeState& codes = state_.codes;
   if (opens_soft_font_block(line, codes.literal_mode)) return LineOutcome::FontBlock;
-  const bool beyond_ascii = find_backslashes(line, backslashes_);
-  // A code may bring an ESC "(" or a reset; a line without backslashes and
-  // bytes beyond ASCII leaves the symbol sets as they are.
-  const bool may_convert = beyond_ascii || !backslashes_.empty();
-  if (codes.literal_mode == 0) apply_line_directives(line, backslashes_);
-  if (!translate_codes(line, codes, backslashes_, scratch_, cancelled)) {
+  std::vector<std::size_t>& backslashes = marks.backslashes;
+  // A line without backslashes, bytes above 127 and ESCs has no code and no
+  // ESC "(" for the shift-in, and leaves the symbol sets as they are unless
+  // they carry something over from the line before.
+  const bool may_convert = marks.high_or_escape || !backslashes.empty();
+  if (!may_convert &&
+      (converter_ == nullptr || !converter_->looks_at_every_line(state_.charsets))) {
+    return cancelled && cancelled() ? LineOutcome::Cancelled : LineOutcome::Printed;
+  }
+  if (codes.literal_mode == 0) apply_line_directives(line, backslashes);
+  if (!translate_codes(line, codes, backslashes, scratch_, cancelled)) {
     return LineOutcome::Cancelled;
   }
   restore_literal_backslashes(line, codes.literal_backslashes);

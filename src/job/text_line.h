@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/line_scan.h"
 #include "charsets/converter.h"
 #include "codes/code_state.h"
 
@@ -46,11 +47,14 @@ struct TextLineState {
 // directives and the codes work from that list.
 class TextLine {
  public:
-  explicit TextLine(const charsets::Converter* converter = nullptr) : converter_(converter) {}
+  explicit TextLine(charsets::Converter* converter = nullptr) : converter_(converter) {}
 
   // Rewrites `line` for the printer, or leaves a font block's first line as
   // it is. Throws codes::CodeError.
   LineOutcome take(std::string& line, const std::function<bool()>& cancelled = {});
+  // The same for a line whose marks the line reader noted while it read it
+  // (so it is not scanned again); the marks are used up.
+  LineOutcome take(std::string& line, LineMarks& marks, const std::function<bool()>& cancelled);
 
   // What the text still held at its end, for the printer before the form feed.
   std::string finish();
@@ -59,10 +63,10 @@ class TextLine {
   const TextLineState& state() const { return state_; }
 
  private:
-  const charsets::Converter* converter_;
+  charsets::Converter* converter_;
   TextLineState state_;
-  std::vector<std::size_t> backslashes_;  // positions of the line's backslashes
-  std::string scratch_;                   // the line rebuilt by the codes, then the converter
+  LineMarks marks_;      // of a line scanned here
+  std::string scratch_;  // the line rebuilt by the codes, then the converter
 };
 
 }  // namespace tolvern

@@ -6,8 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "base/byte_scan.h"
-
 namespace tolvern {
 namespace {
 
@@ -15,25 +13,27 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 
-// The first CR, LF or Ctrl-Z in [first, last), or last. This is the one loop
-// every byte of a print job passes through.
-const char* find_stop(const char* first, const char* last) {
-  return find_first_of_bytes<kCr, kLf, kCtrlZ>(first, last);
-}
-
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
 bool LineReader::next(std::string& line) {
+  return next(line, unused_marks_);
+}
+
+// The scan that finds the line's end is the one loop every byte of a print
+// job passes through; it notes the line's backslashes, bytes above 127 and
+// ESCs on the way.
+bool LineReader::next(std::string& line, LineMarks& marks) {
   line.clear();
+  marks.clear();
   take_pending_line_end();
   for (;;) {
     if (begin_ == end_ && !fill()) return !line.empty();
     const char* first = buffer_.data() + begin_;
     const char* last = first + std::min(end_ - begin_, kMaxLine - line.size());
-    const char* stop = find_stop(first, last);
-    line.append(first, stop);
+    const char* stop = scan_(first, last, line.size(), marks);
+    line.append(first, static_cast<std::size_t>(stop - first));
     begin_ += static_cast<std::size_t>(stop - first);
     if (stop == last) {
       if (line.size() < kMaxLine) continue;  // the buffer ran out first
@@ -82,7 +82,7 @@ int LineReader::peek() {
 bool LineReader::fill() {
   if (at_end_) return false;
   begin_ = 0;
-  end_ = source_->read(std::span<char>(buffer_));
+  end_ = source_->read(std::span<char>(buffer_.data(), kBufferSize));
   if (end_ == 0) at_end_ = true;
   return end_ != 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/line_scan.h"
 #include "platform/file_system.h"
 
 namespace tolvern {
@@ -22,6 +23,8 @@ class LineReader {
   // The next line without its line end; false at the end of the file. The
   // line's storage is reused, so a caller that keeps one string allocates once.
   bool next(std::string& line);
+  // The same, with what the one pass that found the line's end saw in it.
+  bool next(std::string& line, LineMarks& marks);
 
  private:
   bool fill();
@@ -32,7 +35,10 @@ class LineReader {
   enum class Pending { Nothing, LfAfterCr, LineEndAfterPiece };
 
   std::unique_ptr<ByteSource> source_;
-  std::array<char, kBufferSize> buffer_{};
+  LineScan scan_ = widest_line_scan();
+  LineMarks unused_marks_;
+  // The scan reads whole blocks, also past the bytes the buffer holds.
+  std::array<char, kBufferSize + kLineScanOverrun> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;

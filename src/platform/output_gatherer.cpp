@@ -5,7 +5,10 @@
 namespace tolvern {
 
 OutputGatherer::OutputGatherer(ByteSink& sink, std::size_t capacity, Now now)
-    : sink_(sink), buffer_(std::max<std::size_t>(capacity, 1)), now_(std::move(now)) {}
+    : sink_(sink), buffer_(std::max<std::size_t>(capacity, 1)), now_(std::move(now)) {
+  const auto* const function = now_.target<Clock::time_point (*)()>();
+  coarse_clock_ = function != nullptr && *function == &coarse_now;
+}
 
 void OutputGatherer::write(std::string_view bytes) {
   if (bytes.empty()) return;
@@ -16,7 +19,7 @@ void OutputGatherer::write(std::string_view bytes) {
       return;
     }
   }
-  const Clock::time_point now = now_();
+  const Clock::time_point now = coarse_clock_ ? coarse_now() : now_();
   if (size_ == 0) oldest_ = now;
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
   size_ += bytes.size();

@@ -44,6 +44,9 @@ class OutputGatherer {
   std::vector<char> buffer_;
   std::size_t size_ = 0;
   Now now_;
+  // The clock is read for every write: the real ports' one is called
+  // directly, not through the function.
+  bool coarse_clock_ = false;
   Clock::time_point oldest_{};
 };
 

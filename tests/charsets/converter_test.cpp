@@ -28,18 +28,24 @@ struct ConvertRow {
 
 class ConvertLine : public testing::TestWithParam<ConvertRow> {};
 
+// Once with the tables built already, once with a converter that builds
+// them when a character first needs them.
 TEST_P(ConvertLine, BytesAndSetInForce) {
   const ConvertRow& row = GetParam();
-  const Converter converter(tables(), row.encoding, row.list);
-  CharsetState state = row.before;
-  StandIns stand_ins;
-  std::string line = row.line;
-  std::string scratch;
-  converter.convert(line, scratch, state, stand_ins);
-  EXPECT_EQ(line, row.expected);
-  EXPECT_EQ(state.in_force, row.after.in_force);
-  EXPECT_EQ(state.chosen_here, row.after.chosen_here);
-  EXPECT_EQ(stand_ins.total(), row.stand_ins);
+  Converter borrowing(tables(), row.encoding, row.list);
+  Converter building(row.encoding, row.list);
+  for (Converter* converter : {&borrowing, &building}) {
+    SCOPED_TRACE(converter == &borrowing ? "tables built before" : "tables built when needed");
+    CharsetState state = row.before;
+    StandIns stand_ins;
+    std::string line = row.line;
+    std::string scratch;
+    converter->convert(line, scratch, state, stand_ins);
+    EXPECT_EQ(line, row.expected);
+    EXPECT_EQ(state.in_force, row.after.in_force);
+    EXPECT_EQ(state.chosen_here, row.after.chosen_here);
+    EXPECT_EQ(stand_ins.total(), row.stand_ins);
+  }
 }
 
 constexpr CharsetState kPc8{SymbolSet::Pc8, false};
@@ -75,6 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xC3\xA9 \xE2\x82\xAC \xC3\xA9 \xD0\xAF \xE2\x94\x80 \xC5\x91",
                    "\x82 " + kEsc + "(19U\x80 \xE9 " + kEsc + "(9R\xDF " + kEsc + "(10U\xC4 " +
                        kEsc + "(9E\xF5",
+                   Encoding::Auto,
+                   default_set_list(),
+                   kPc8,
+                   {SymbolSet::WindowsLatin2, true}},
+        // The codes' escapes that select no set pass, the letters after them too.
+        ConvertRow{"escapes_of_the_codes_pass", kEsc + "(s3Bbold" + kEsc + "(s0B " + kEsc + "&d3D",
+                   kEsc + "(s3Bbold" + kEsc + "(s0B " + kEsc + "&d3D"},
+        ConvertRow{"letters_after_a_bold_escape", kEsc + "(s3B\xC3\xA9\xC3\xA8" + kEsc + "(s0B",
+                   kEsc + "(s3B\x82\x8A" + kEsc + "(s0B"},
+        // A word of Cyrillic, then Polish letters in the same word: the set
+        // changes in the middle of the run.
+        ConvertRow{"set_change_inside_a_word",
+                   "\xD0\x96\xD0\xB0\xC5\x82\xC3\xB3",
+                   kEsc + "(9R\xC6\xE0" + kEsc + "(9E\xB3\xF3",
                    Encoding::Auto,
                    default_set_list(),
                    kPc8,
@@ -122,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 TEST(ConvertLine, TheSetInForceCarriesToTheNextLine) {
-  const Converter converter(tables(), Encoding::Auto, default_set_list());
+  Converter converter(tables(), Encoding::Auto, default_set_list());
   CharsetState state;
   StandIns stand_ins;
   std::string scratch;
@@ -146,7 +166,7 @@ class CutCharacter : public testing::TestWithParam<CutRow> {};
 
 TEST_P(CutCharacter, ComesOutWholeWithTheNextLine) {
   const CutRow& row = GetParam();
-  const Converter converter(tables(), row.encoding, default_set_list());
+  Converter converter(tables(), row.encoding, default_set_list());
   CharsetState state;
   StandIns stand_ins;
   std::string scratch;
@@ -190,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 TEST(StandInReport, CountsAndTheFirstCharactersNoSetHolds) {
-  const Converter converter(tables(), Encoding::Utf8, default_set_list());
+  Converter converter(tables(), Encoding::Utf8, default_set_list());
   CharsetState state;
   StandIns stand_ins;
   std::string scratch;

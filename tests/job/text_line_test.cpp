@@ -72,8 +72,7 @@ const charsets::SetTables& tables() {
 // stays in force, and what the text still holds at its end comes from
 // finish() and counts as printed as "?" in utf-8 mode.
 TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
-  const charsets::Converter converter(tables(), charsets::Encoding::Utf8,
-                                      charsets::default_set_list());
+  charsets::Converter converter(tables(), charsets::Encoding::Utf8, charsets::default_set_list());
   TextLine text_line(&converter);
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"Caf\xC3", "Caf"},

@@ -250,6 +250,123 @@ TEST(LineReaderFailure, AReadFailureReachesTheCaller) {
   }
 }
 
+// What the one pass over each line notes, whatever the chunks: the
+// backslashes' places in the piece handed out, and whether it holds a byte
+// above 127 or an ESC.
+struct MarkedLine {
+  std::string line;
+  std::vector<std::size_t> backslashes;
+  bool high_or_escape;
+  friend bool operator==(const MarkedLine&, const MarkedLine&) = default;
+};
+
+void PrintTo(const MarkedLine& marked, std::ostream* os) {
+  *os << testing::escaped(marked.line) << " backslashes";
+  for (const std::size_t at : marked.backslashes) *os << " " << at;
+  *os << (marked.high_or_escape ? " high or ESC" : "");
+}
+
+struct MarksCase {
+  const char* name;
+  std::string input;
+  std::vector<MarkedLine> expected;
+};
+
+class LineMarksRules : public ::testing::TestWithParam<MarksCase> {};
+
+TEST_P(LineMarksRules, EachPieceComesWithItsOwnMarks) {
+  for (const std::size_t chunk : kChunkings) {
+    std::size_t ignored = 0;
+    LineReader reader(std::make_unique<ChunkSource>(GetParam().input, chunk, &ignored));
+    std::vector<MarkedLine> got;
+    std::string line;
+    LineMarks marks;
+    while (reader.next(line, marks)) got.push_back({line, marks.backslashes, marks.high_or_escape});
+    EXPECT_EQ(got, GetParam().expected) << "chunk " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, LineMarksRules,
+    ::testing::Values(
+        MarksCase{"Plain", "abc\r\ndef\n", {{"abc", {}, false}, {"def", {}, false}}},
+        MarksCase{"Backslashes",
+                  "a\\b\\\\c\n\\\n",
+                  {{"a\\b\\\\c", {1, 3, 4}, false}, {"\\", {0}, false}}},
+        MarksCase{"EscAndHighByte",
+                  "\x1b(8U\n\xC3\xA9\nx\n",
+                  {{"\x1b(8U", {}, true}, {"\xC3\xA9", {}, true}, {"x", {}, false}}},
+        // Nothing past the line's end counts, the next line's bytes included.
+        MarksCase{"OnlyUpToTheLineEnd", "ab\r\\\xFF\n", {{"ab", {}, false}, {"\\\xFF", {0}, true}}},
+        MarksCase{"CtrlZEndsTheMarksToo", "a\\\x1a\\\xFF", {{"a\\", {1}, false}}},
+        // A long line's pieces: each counts from its own start.
+        MarksCase{"LongLinePieces",
+                  std::string(10, 'x') + "\\" + std::string(250, 'y') + "\\\x1b" + "\n",
+                  {{std::string(10, 'x') + "\\" + std::string(244, 'y'), {10}, false},
+                   {std::string(6, 'y') + "\\\x1b", {6}, true}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A line as a scan must see it, worked out byte by byte: the stop, the
+// backslashes before it (from `offset`) and whether a byte above 127 or an
+// ESC stands before it.
+struct Scanned {
+  std::size_t stop;
+  std::vector<std::size_t> backslashes;
+  bool high_or_escape;
+  friend bool operator==(const Scanned&, const Scanned&) = default;
+};
+
+Scanned scanned_plainly(std::string_view bytes, std::size_t offset) {
+  Scanned scanned{bytes.size(), {}, false};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n' || c == '\x1a') {
+      scanned.stop = i;
+      break;
+    }
+    if (c == '\\') scanned.backslashes.push_back(offset + i);
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\x1b') scanned.high_or_escape = true;
+  }
+  return scanned;
+}
+
+// Every scan this machine runs (a byte at a time, SSE2, AVX2) on buffers of
+// the bytes that matter, with the room ending anywhere and the bytes past it
+// (which a block reads) holding the same bytes.
+TEST(LineScans, EveryScanFindsWhatTheBytesHold) {
+  const std::string alphabet = std::string("ab\\\r\n\x1a\x1b\x80\xC3\xFF", 10);
+  std::uint32_t random = 12345;
+  const auto next_random = [&random] {
+    random ^= random << 13;
+    random ^= random >> 17;
+    random ^= random << 5;
+    return random;
+  };
+  for (const NamedLineScan& named : line_scans_here()) {
+    SCOPED_TRACE(std::string(named.name));
+    for (int round = 0; round < 3000; ++round) {
+      const std::size_t room = next_random() % 200;
+      // Mostly plain bytes, so the stops come at every distance.
+      std::string buffer(room + kLineScanOverrun, 'a');
+      for (char& c : buffer) {
+        if (next_random() % 16 == 0) c = alphabet[next_random() % alphabet.size()];
+      }
+      const std::size_t offset = next_random() % 300;
+      LineMarks marks;
+      marks.backslashes = {7};  // what came before: kept, added to
+      marks.high_or_escape = round % 2 == 0;
+      const char* stop = named.scan(buffer.data(), buffer.data() + room, offset, marks);
+      Scanned expected = scanned_plainly(std::string_view(buffer).substr(0, room), offset);
+      expected.backslashes.insert(expected.backslashes.begin(), 7);
+      expected.high_or_escape = expected.high_or_escape || round % 2 == 0;
+      ASSERT_EQ((Scanned{static_cast<std::size_t>(stop - buffer.data()), marks.backslashes,
+                         marks.high_or_escape}),
+                expected)
+          << "round " << round << ": " << testing::escaped(buffer.substr(0, room));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvern
 
