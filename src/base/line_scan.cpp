@@ -165,7 +165,13 @@ std::vector<NamedLineScan> line_scans_here() {
 
 void mark_line(std::string_view line, LineMarks& marks) {
   marks.clear();
-  scan_bytes(line.data(), line.data() + line.size(), 0, marks);
+  bool high = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == kBackslash) marks.backslashes.push_back(at);
+    high = high || static_cast<unsigned char>(c) >= 0x80 || c == kEsc;
+  }
+  marks.high_or_escape = high;
 }
 
 }  // namespace tolvern

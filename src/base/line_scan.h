@@ -42,8 +42,8 @@ struct NamedLineScan {
 };
 std::vector<NamedLineScan> line_scans_here();
 
-// The marks of a whole line, scanned from its own bytes (it holds no CR, LF
-// or Ctrl-Z): for a line that did not come from the line reader.
+// The marks of a whole line, every byte of it (a CR or LF in it ends
+// nothing here): for a line that did not come from the line reader.
 void mark_line(std::string_view line, LineMarks& marks);
 
 }  // namespace tolvern

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeRow{"\\LOAD\\ ", 0, 0, LineOutcome::Printed, "\\LOAD\\ "},
         OutcomeRow{"\\load\\", 0, 0, LineOutcome::Printed, "\\load\\"},
         OutcomeRow{"x\\LOAD\\", 0, 0, LineOutcome::Printed, "x\\LOAD\\"},
+        // A line given whole may hold a line feed: the codes after it count.
+        OutcomeRow{"a\n\\Bx", 0, 0, LineOutcome::Printed, "a\n" + kEsc + "(s3Bx"},
         // The check comes before the codes, also on a line without any.
         OutcomeRow{"plain", 0, 1, LineOutcome::Cancelled, "plain"},
         OutcomeRow{"plain", 0, 2, LineOutcome::Printed, "plain"},
