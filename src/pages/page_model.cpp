@@ -86,9 +86,12 @@ void PageModel::data(std::string_view bytes, std::uint64_t) {
   if (state_.transparent) print_run(bytes);
 }
 
+// The first line stands three quarters of a line below the top margin, and
+// never below the page: a top margin of the whole page puts it at the
+// bottom edge, as printers do.
 void PageModel::settle_y() {
   if (!state_.y_floats) return;
-  state_.y = state_.top + 3 * state_.vmi / 4;
+  state_.y = std::min(state_.top + 3 * state_.vmi / 4, state_.length);
   state_.y_floats = false;
 }
 
@@ -158,11 +161,13 @@ void PageModel::print_run(std::string_view bytes) {
   }
 }
 
-// Marks the page. A page marked before a checkpoint could be taken (by
-// transparent data straight after the page before) gets none of its own: it
-// is laid out from the checkpoint of an earlier page.
+// Marks the page, unless the character stands at or below its bottom edge:
+// such a page is printed only when something ejects it. A page with a
+// character placed before a checkpoint could be taken (transparent data
+// straight after the page before) gets none of its own: it is laid out from
+// the checkpoint of an earlier page.
 void PageModel::mark_page() {
-  state_.marked = true;
+  if (state_.y < state_.length) state_.marked = true;
   checkpoint_wanted_ = false;
 }
 

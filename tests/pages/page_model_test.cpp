@@ -322,7 +322,24 @@ INSTANTIATE_TEST_SUITE_P(
         // After the exit, a line that is no PJL is read as PCL again.
         StreamCase{"PjlLinesUntilOneIsNone",
                    kEsc + "%-12345X@PJL\r\n@PJL COMMENT x\r\n" + kReset + "text\r\n",
-                   {1}}),
+                   {1}},
+        StreamCase{"ZeroLinesPerInchIsTwelve", kReset + kEsc + "&l0D" + lines_text(130), {120, 10}},
+        StreamCase{"FormFeedReturnsTheCarriageUnderLineTermination2",
+                   kReset + kEsc + "&k2Gabc\fx\r\n",
+                   {1, 1}},
+        StreamCase{"FormFeedKeepsTheColumnOtherwise", kReset + "abc\fx\r\n", {1, 1}},
+        // The first line would stand below the page: it stands at its bottom
+        // edge, the next ones below it, as the interpreter has them.
+        StreamCase{"TopMarginOfThePageLength", kReset + kEsc + "&l66E" + lines_text(3), {1, 1, 1}},
+        // A character at the bottom edge marks no page: the end of the stream
+        // does not print it.
+        StreamCase{"TextAtTheBottomEdgeEndsNoPage",
+                   kReset + "a\f" + kEsc + "&l0E" + kEsc + "*p3300Yx",
+                   {1}},
+        StreamCase{"TabAtTheStartOfALine", kReset + "\tx\r\n\t\ty\r\n", {2}},
+        // Blanks before the change, so that the line reads in one pitch.
+        StreamCase{
+            "TabAfterAPitchChangeInTheLine", kReset + "  " + kEsc + "&k6H" + "cd\tx\r\n", {1}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(PageModel, AttributesFollowTheCodes) {
