@@ -135,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "? - \"x\" 'y' ... o S \xE1", Encoding::Auto, SetList{SymbolSet::Pc8}, kPc8,
                    kPc8, 1},
         ConvertRow{"bullet_in_pc8_as_transparent_data", "\xE2\x80\xA2 x", kEsc + "&p1X\x07 x"},
+        // ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ►: PC-8 has them at 6 to 16; 7 to 15 are the
+        // printer's control codes, so those go as transparent data.
+        ConvertRow{"pc8_signs_at_control_codes_as_transparent_data",
+                   "\xE2\x99\xA0\xE2\x80\xA2\xE2\x97\x98\xE2\x97\x8B\xE2\x97\x99\xE2\x99\x82"
+                   "\xE2\x99\x80\xE2\x99\xAA\xE2\x99\xAB\xE2\x98\xBC\xE2\x96\xBA",
+                   "\x06" + kEsc + "&p1X\x07" + kEsc + "&p1X\x08" + kEsc + "&p1X\x09" + kEsc +
+                       "&p1X\x0A" + kEsc + "&p1X\x0B" + kEsc + "&p1X\x0C" + kEsc + "&p1X\x0D" +
+                       kEsc + "&p1X\x0E" + kEsc + "&p1X\x0F\x10"},
+        // No set of the list holds the sharp s: its plain form is two letters.
+        ConvertRow{"sharp_s_without_a_set_holding_it",
+                   "Stra\xC3\x9F"
+                   "e",
+                   "Strasse",
+                   Encoding::Auto,
+                   SetList{SymbolSet::WindowsCyrillic},
+                   {SymbolSet::WindowsCyrillic, true},
+                   {SymbolSet::WindowsCyrillic, true}},
         ConvertRow{"byte_order_mark_prints_nothing",
                    "\xEF\xBB\xBF"
                    "abc",
@@ -160,6 +177,7 @@ struct CutRow {
   Encoding encoding;
   std::vector<std::string> lines;
   std::vector<std::string> expected;  // the last one: what finish() gives
+  std::uint64_t stand_ins = 0;        // "?" the report counts
 };
 
 class CutCharacter : public testing::TestWithParam<CutRow> {};
@@ -178,6 +196,7 @@ TEST_P(CutCharacter, ComesOutWholeWithTheNextLine) {
   out.push_back(converter.finish(state, stand_ins));
   EXPECT_EQ(out, row.expected);
   EXPECT_EQ(state.held_size, 0);
+  EXPECT_EQ(stand_ins.total(), row.stand_ins);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,12 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                {"\xE2", "\x82", "\xAC!"},
                {"", "", kEsc + "(19U\x80!", ""}},
         CutRow{"no_end_comes_auto", Encoding::Auto, {"x\xC3", "y"}, {"x", "\xC3y", ""}},
-        CutRow{"no_end_comes_utf8", Encoding::Utf8, {"x\xC3", "y"}, {"x", "?y", ""}},
+        CutRow{"no_end_comes_utf8", Encoding::Utf8, {"x\xC3", "y"}, {"x", "?y", ""}, 1},
         CutRow{"cut_at_the_end_of_the_text_auto",
                Encoding::Auto,
                {"\xE2\x82\xAC", "\xE2\x82"},
                {kEsc + "(19U\x80", "", kEsc + "(10U\xE2\x82"}},
-        CutRow{"cut_at_the_end_of_the_text_utf8", Encoding::Utf8, {"\xF0\x9F\x98"}, {"", "???"}},
+        // The file ends inside a character: one "?" for each byte left.
+        CutRow{"cut_at_the_end_of_the_text_utf8", Encoding::Utf8, {"\xF0\x9F\x98"}, {"", "???"}, 3},
+        CutRow{"two_bytes_left_at_the_end_utf8", Encoding::Utf8, {"ok \xE2\x82"}, {"ok ", "??"}, 2},
         CutRow{"a_lead_byte_that_starts_nothing_is_not_held",
                Encoding::Auto,
                {"a\xC0", "\x80"},
