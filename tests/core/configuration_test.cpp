@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NulByteInAPort", "\nport = x" + std::string(1, '\0') + "/etc\n",
                  "/etc/t.conf:2: the line holds a NUL byte"},
         TextCase{"LineTooLong", "lpi = 8\nport = " + std::string(300, 'x') + "\n",
-                 "/etc/t.conf:2: line too long (at most 198 characters)"}),
+                 "/etc/t.conf:2: line too long (at most 198 characters)"},
+        // "port = " and 191 more: 198 characters are read, 199 are too long.
+        TextCase{"LineOfTheLongestLength", "port = " + std::string(191, 'x') + "\n", ""},
+        TextCase{"LineOneCharacterTooLong", "port = " + std::string(192, 'x') + "\nlpi = 8\n",
+                 "/etc/t.conf:1: line too long (at most 198 characters)"}),
     [](const ::testing::TestParamInfo<TextCase>& p) { return p.param.name; });
 
 TEST(ConfigurationText, ValuesLandInTheConfiguration) {
