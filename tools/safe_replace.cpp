@@ -79,7 +79,7 @@ class PendingFile {
 
   const std::string& path() const { return path_; }
 
-  void fill(std::string_view bytes, const std::optional<struct stat>& like) {
+  void fill(std::string_view bytes, const std::optional<struct stat>& like, SyncFile sync) {
     if (like) {
       // Only root may give a file away; anyone else keeps their own owner.
       if (::fchown(fd_.get(), like->st_uid, like->st_gid) != 0 && errno != EPERM) {
@@ -92,7 +92,7 @@ class PendingFile {
       throw Refused(failure("cannot set the mode of " + path_, errno));
     }
     write_all(fd_.get(), bytes, path_);
-    if (::fsync(fd_.get()) != 0) throw Refused(failure("cannot write " + path_, errno));
+    if (sync(fd_.get()) != 0) throw Refused(failure("cannot write " + path_, errno));
   }
 
   // The name must still lead to the very file written: something put in its
@@ -153,10 +153,11 @@ std::string directory_of(const std::string& path) {
 }
 
 void replace_file(const std::string& target, std::string_view bytes,
-                  const std::optional<struct stat>& like, const BeforeRename& before_rename) {
+                  const std::optional<struct stat>& like, const BeforeRename& before_rename,
+                  SyncFile sync) {
   const SignalsHeld held;
   PendingFile pending(target);
-  pending.fill(bytes, like);
+  pending.fill(bytes, like, sync);
   if (before_rename) before_rename(pending.path());
   pending.check_unchanged();
   pending.rename_to(target);

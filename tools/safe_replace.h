@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,10 @@ class DirectoryLock {
 // checked and renamed (tests put something else in its place here).
 using BeforeRename = std::function<void(const std::string& new_file)>;
 
+// How the new file's bytes are made to reach the disk: fsync, or in a test a
+// disk that fails to keep them.
+using SyncFile = int (*)(int fd);
+
 // Puts `bytes` in place of `target` without ever leaving it half written: a
 // new file beside it (created with O_EXCL, never through a link), given the
 // mode and, where allowed, the owner of `like` (or 0644), written and synced;
@@ -34,7 +39,8 @@ using BeforeRename = std::function<void(const std::string& new_file)>;
 // while the new file exists, so a run that is killed leaves none behind.
 // Throws Refused.
 void replace_file(const std::string& target, std::string_view bytes,
-                  const std::optional<struct stat>& like, const BeforeRename& before_rename = {});
+                  const std::optional<struct stat>& like, const BeforeRename& before_rename = {},
+                  SyncFile sync = ::fsync);
 
 // The file a path leads to, symbolic links followed: renaming over a link
 // would put a file in the link's place. Throws Refused.

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +47,23 @@ TEST(ReplaceFile, RefusesANewFileSwappedForALink) {
   EXPECT_EQ(read_file(other), "what the link leads to\n");
   // The link in the new file's place goes too.
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"other", "tolvern.conf"}));
+}
+
+// A disk that does not keep the new bytes: the old file stays as it was,
+// the new one goes, and the refusal says why.
+TEST(ReplaceFile, AFailingSyncKeepsTheOldFileAndSaysSo) {
+  const TempDir dir;
+  const std::string target = dir.write_file("tolvern.conf", "paper = a4\n");
+  const std::string message = refusal([&] {
+    replace_file(target, "port = NUL\n", std::nullopt, {}, [](int) {
+      errno = EIO;
+      return -1;
+    });
+  });
+  EXPECT_THAT(message, HasSubstr("cannot write " + dir.path()));
+  EXPECT_THAT(message, HasSubstr(std::strerror(EIO)));
+  EXPECT_EQ(read_file(target), "paper = a4\n");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"tolvern.conf"}));
 }
 
 TEST(ReplaceFile, RefusesANewFileSwappedForAnotherFile) {
