@@ -19,6 +19,7 @@
 #include "base/status_numbers.h"
 #include "base/termination.h"
 #include "core/command_line.h"
+#include "core/lp_options.h"
 #include "core/run_defaults.h"
 #include "core/startup.h"
 #include "filter_console.h"

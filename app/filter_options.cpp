@@ -42,6 +42,8 @@ struct PpdCloser {
 
 // The PPD options that map onto Tolvern's settings.
 constexpr std::array<const char*, 4> kPpdOptions = {"PageSize", "InputSlot", "Duplex", "lpi"};
+constexpr std::array<const char*, 5> kTextOptions = {"cpi", "page-left", "page-right", "page-top",
+                                                     "page-bottom"};
 
 void add_word(std::vector<std::string>& words, std::string word) {
   words.push_back(std::move(word));
@@ -210,6 +212,12 @@ std::vector<std::string> job_option_words(const FilterArguments& arguments,
       if (const char* value = cupsGetOption(name, count, options.get())) {
         add_word(words, std::string(name) + "=" + value);
       }
+    }
+  }
+  // lp's text options, which no PPD holds: the job's own values.
+  for (const char* name : kTextOptions) {
+    if (const char* value = cupsGetOption(name, count, options.get())) {
+      add_word(words, std::string(name) + "=" + value);
     }
   }
   if (const std::string orientation = orientation_word(count, options.get());

@@ -67,6 +67,10 @@ constexpr std::string_view kProgram = "tolvern";
 int run_program(int argc, char** argv) {
   const CommandLine line = parse_command_line(job_words(argc, argv));
   if (line.usage_error) return usage_failure(std::cerr, kProgram, *line.usage_error);
+  // lp options taken for nothing are said once, whatever the mode.
+  for (const std::string& notice : line.notices) {
+    std::cerr << kProgram << ": " << display_bytes(notice) << "\n";
+  }
   if (line.help) return show_text(std::cerr, kProgram, help_text());
   if (line.version) return show_text(std::cerr, kProgram, version_text());
 

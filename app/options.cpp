@@ -3,12 +3,13 @@
 namespace tolvern {
 
 std::string help_text() {
-  return R"(Usage: tolvern [OPTIONS] [FILE [PORT]]
+  return R"(Usage: tolvern [OPTIONS] [FILE [PORT...]]
 Print a plain text file on a PCL laser printer. Without FILE the settings
-menu is edited first; FILE - reads standard input.
+menu is edited first; FILE - reads standard input. Options may stand before
+or after FILE; -- ends them.
 
-Options (before FILE):
-  -n, --copies N         copies, 1 to 999
+Options:
+  -n, --copies N         copies, 1 to 999 (-o copies=N)
       --landscape, --portrait
                          orientation (-o landscape, -o portrait,
                          -o orientation-requested=4 or 3)
@@ -21,9 +22,16 @@ Options (before FILE):
       --tray SOURCE      the paper source: current, upper (the main tray),
                          manual, envelope (manual envelope feed), lower,
                          large-capacity, envelope-feeder, auto, or its number
-                         0 to 7 (-o InputSlot=SOURCE, -o media-source=SOURCE)
+                         0 to 7 (-o InputSlot=SOURCE, -o media-source=SOURCE,
+                         -o media=SIZE,SOURCE)
       --sides SIDES      one-sided, two-sided-long-edge, two-sided-short-edge
                          (-o sides=SIDES); sent only when given
+      --cpi N            characters per inch, 1 to 99.99 (10, 12, 16.67 ...;
+                         12 when not given) (-o cpi=N)
+      --page-left N, --page-right N, --page-top N, --page-bottom N
+                         margins in points (1/72 inch) from the sheet's
+                         edges (-o page-left=N ...); the printer's own where
+                         not given
       --encoding auto|utf-8|raw
                          how the text is read: auto (the default) prints
                          UTF-8 characters in the printer's symbol sets and
@@ -36,20 +44,24 @@ Options (before FILE):
                          ISO-Latin-1, ISO-Latin-2, PC-852, PC-850,
                          ISO-Cyrillic, PC-Cyrillic, ISO-Greek, ISO-Latin-5,
                          PC-Turkish)
-      --cpi N            characters per inch, 1 to 99.99 (10, 12, 16.67 ...;
-                         12 when not given)
-      --page-left N, --page-right N, --page-top N, --page-bottom N
-                         margins in points (1/72 inch) from the sheet's
-                         edges; the printer's own where not given
       --pjl, --no-pjl    wrap the job in PJL, for a printer that speaks it (off
                          by default): its name on the printer's panel, and on
                          a network, USB or serial printer the printer's own
                          report of the pages printed at the end
       --pjl-timeout SECONDS
                          how long that report is waited for (300)
-  -o OPTIONS             lp's job options: a word holding "=", or landscape or
-                         portrait, several separated by blanks; any other
-                         word is an output file, as with --output
+  -o OPTIONS             lp's job options, several separated by blanks or in
+                         several -o: landscape, portrait,
+                         orientation-requested=3|4, media=SIZE[,SOURCE],
+                         InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N,
+                         lpi=6|8, page-left=POINTS, page-right=POINTS,
+                         page-top=POINTS, page-bottom=POINTS, and a PPD's
+                         PageSize=, Duplex=; options for images and documents
+                         (fit-to-page, scaling, mirror ...) are ignored,
+                         saying so; any other word is an error
+  -d DEST                the CUPS queue DEST, as lp takes it (cups:DEST)
+  -t TITLE               the job's name on a CUPS queue or IPP printer
+                         (the text file's name when not given)
       --output FILE      write to FILE, created or replaced whatever it holds
                          (never the text file); - is standard output
       --preview          show the pages FILE gives, in a pager (PgUp, PgDn,

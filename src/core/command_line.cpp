@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/lp_options.h"
 #include "platform/port_names.h"
 #include "settings/setting_rules.h"
 
@@ -30,50 +31,6 @@ OptionError add_setting(CommandLine& line, std::string_view rule_name, std::stri
   return std::nullopt;
 }
 
-// The options of a PPD queue (Tolvern's own PPD names them so) as the
-// settings they are: a choice is the setting's own word unless the PPD
-// spells it otherwise.
-struct PpdChoice {
-  std::string_view choice;
-  std::string_view word;
-};
-struct PpdOption {
-  std::string_view name;
-  std::string_view rule;
-  std::span<const PpdChoice> spelled;
-};
-// A PPD's "B5" is JIS B5 and its "ISOB5" the ISO size; its "Tabloid" is the
-// 11 by 17 inch sheet PCL calls ledger.
-constexpr auto kPpdPageSizes = std::to_array<PpdChoice>({{"EnvMonarch", "monarch"},
-                                                         {"Env10", "com10"},
-                                                         {"EnvDL", "dl"},
-                                                         {"EnvC5", "c5"},
-                                                         {"Tabloid", "ledger"},
-                                                         {"ISOB5", "b5"},
-                                                         {"B5", "jis-b5"}});
-constexpr auto kPpdInputSlots = std::to_array<PpdChoice>(
-    {{"LargeCapacity", "large-capacity"}, {"EnvelopeFeeder", "envelope-feeder"}});
-constexpr auto kPpdDuplex = std::to_array<PpdChoice>({{"None", "one-sided"},
-                                                      {"DuplexNoTumble", "two-sided-long-edge"},
-                                                      {"DuplexTumble", "two-sided-short-edge"}});
-constexpr auto kPpdOptions = std::to_array<PpdOption>({{"PageSize", "paper", kPpdPageSizes},
-                                                       {"InputSlot", "tray", kPpdInputSlots},
-                                                       {"Duplex", "sides", kPpdDuplex}});
-
-const PpdOption* find_ppd_option(std::string_view name) {
-  for (const PpdOption& option : kPpdOptions) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
-std::string_view ppd_choice_word(const PpdOption& option, std::string_view choice) {
-  for (const PpdChoice& spelled : option.spelled) {
-    if (spelled.choice == choice) return spelled.word;
-  }
-  return choice;
-}
-
 struct OptionRule {
   const char* long_name;  // nullptr: a short option only
   char short_name;        // 0: a long option only
@@ -88,9 +45,25 @@ OptionError set_output(CommandLine& line, std::string_view option, std::string_v
   return std::nullopt;
 }
 
+// -o is lp's, and only lp's: a word that is no lp option is an error, never
+// a file name (the output file is --output's).
 OptionError dash_o(CommandLine& line, std::string_view value) {
-  if (classify_dash_o(value) == DashOWord::OutputFile) return set_output(line, "-o", value);
-  return read_lp_options(value, line.settings);
+  if (value.find_first_not_of(' ') == std::string_view::npos) {
+    return bad_value("-o", value, "lp options: " + lp_options_taken());
+  }
+  return read_lp_options(value, line.settings, &line.notices);
+}
+
+// -d DEST is a CUPS queue, as lp takes it.
+OptionError destination(CommandLine& line, std::string_view value) {
+  if (value.empty()) return bad_value("-d", value, "the name of a CUPS queue");
+  line.destination = std::string(value);
+  return std::nullopt;
+}
+
+OptionError title(CommandLine& line, std::string_view value) {
+  line.title = std::string(value);
+  return std::nullopt;
 }
 
 // An option that only turns one of the command line's switches on.
@@ -157,6 +130,8 @@ constexpr auto kOptions = std::to_array<OptionRule>({
      [](CommandLine& l,
         std::string_view v) { return add_setting(l, "pjl-timeout", "--pjl-timeout", v); }},
     {nullptr, 'o', true, dash_o},
+    {nullptr, 'd', true, destination},
+    {nullptr, 't', true, title},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},
 });
@@ -165,9 +140,10 @@ constexpr auto kOptions = std::to_array<OptionRule>({
 constexpr int kLongOptionBase = 256;
 
 std::string short_options() {
-  // "+": stop at the first word that is no option (FILE); ":": report a
-  // missing value apart from an unknown option.
-  std::string letters = "+:";
+  // "-": every word that is no option comes back in its place (result 1), so
+  // options stand anywhere, whatever POSIXLY_CORRECT says; "--" ends them.
+  // ":": a missing value is told apart from an unknown option.
+  std::string letters = "-:";
   for (const OptionRule& rule : kOptions) {
     if (rule.short_name == 0) continue;
     letters += rule.short_name;
@@ -226,105 +202,57 @@ std::string unknown_option(const Arguments& arguments) {
   return "unknown option '" + arguments.storage[static_cast<std::size_t>(optind - 1)] + "'";
 }
 
-// Reads the options; returns the index of the first word after them.
-std::size_t read_options(Arguments& arguments, CommandLine& line) {
+// getopt's code for a word that is no option.
+constexpr int kNoOption = 1;
+
+// Reads the options wherever they stand; returns the words that are none
+// (FILE and PORT), in their order.
+std::vector<std::string> read_options(Arguments& arguments, CommandLine& line) {
   const std::string letters = short_options();
   const std::vector<option> longs = long_options();
+  std::vector<std::string> names;
   optind = 0;  // getopt keeps its place in a global: start afresh on every parse
   opterr = 0;  // the messages are ours
   while (true) {
     const int result = getopt_long(arguments.count(), arguments.argv.data(), letters.c_str(),
                                    longs.data(), nullptr);
     if (result == -1) break;
+    if (result == kNoOption) {
+      names.emplace_back(optarg);
+      continue;
+    }
     if (result == '?') {
       line.usage_error = unknown_option(arguments);
-      return 0;
+      return {};
     }
     if (result == ':') {
       line.usage_error = "option '" + spelling(*rule_for(optopt)) + "' needs a value";
-      return 0;
+      return {};
     }
     if (OptionError error = rule_for(result)->apply(line, optarg != nullptr ? optarg : "")) {
       line.usage_error = std::move(*error);
-      return 0;
+      return {};
     }
   }
-  return static_cast<std::size_t>(optind - 1);  // argv[0] is the program name
+  // After "--" every word is a name.
+  for (int i = optind; i < arguments.count(); ++i) {
+    names.push_back(arguments.storage[static_cast<std::size_t>(i)]);
+  }
+  return names;
 }
 
-bool options_ended_by_dashes(std::span<const std::string> words, std::size_t first_name) {
-  return first_name > 0 && words[first_name - 1] == "--";
-}
-
-}  // namespace
-
-DashOWord classify_dash_o(std::string_view word) {
-  if (word.find('=') != std::string_view::npos || word == "landscape" || word == "portrait") {
-    return DashOWord::LpOptions;
+// Where to print, when more than one says it.
+std::optional<std::string> clashing_destinations(const CommandLine& line) {
+  const bool port = !line.printer_port.empty();
+  if (line.destination && (port || line.output)) {
+    return std::string("-d and ") + (port ? "PORT" : "--output") +
+           " both name where to print; give one of them";
   }
-  return DashOWord::OutputFile;
-}
-
-namespace {
-
-// One lp job option ("media=a4", "landscape") onto the settings of `parsed`.
-OptionError read_lp_option(CommandLine& parsed, std::string_view option) {
-  static constexpr std::string_view kTaken =
-      "landscape, portrait, orientation-requested=3|4, media=, media-source=, lpi=, sides=, "
-      "and a PPD's PageSize=, InputSlot=, Duplex=";
-  const std::size_t equals = option.find('=');
-  const std::string_view name = option.substr(0, equals);
-  const std::string_view value =
-      equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
-  const std::string spelled = "-o " + std::string(name);
-  if (equals == std::string_view::npos && (name == "landscape" || name == "portrait")) {
-    return add_setting(parsed, "orientation", spelled, name);
-  }
-  if (name == "orientation-requested") {
-    if (value == "3") return add_setting(parsed, "orientation", spelled, "portrait");
-    if (value == "4") return add_setting(parsed, "orientation", spelled, "landscape");
-    return bad_value(spelled, value, "3 for portrait, 4 for landscape");
-  }
-  if (name == "media" && equals != std::string_view::npos) {
-    return add_setting(parsed, "paper", spelled, value);
-  }
-  if (name == "media-source" && equals != std::string_view::npos) {
-    return add_setting(parsed, "tray", spelled, value);
-  }
-  if (const PpdOption* ppd = find_ppd_option(name);
-      ppd != nullptr && equals != std::string_view::npos) {
-    return add_setting(parsed, ppd->rule, spelled, ppd_choice_word(*ppd, value));
-  }
-  if ((name == "lpi" || name == "sides") && equals != std::string_view::npos) {
-    return add_setting(parsed, name, spelled, value);
-  }
-  return "unknown lp option '" + std::string(option) + "' (-o takes " + std::string(kTaken) + ")";
-}
-
-}  // namespace
-
-std::optional<std::string> read_lp_options(std::string_view text,
-                                           std::vector<SettingWord>& settings) {
-  std::vector<std::string> options;
-  while (!text.empty()) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    options.emplace_back(text.substr(0, text.find(' ')));
-    text.remove_prefix(options.back().size());
-  }
-  return read_lp_option_words(options, settings);
-}
-
-std::optional<std::string> read_lp_option_words(std::span<const std::string> options,
-                                                std::vector<SettingWord>& settings) {
-  CommandLine parsed;
-  for (const std::string& option : options) {
-    if (OptionError error = read_lp_option(parsed, option)) return error;
-  }
-  settings.insert(settings.end(), parsed.settings.begin(), parsed.settings.end());
+  if (line.output && port) return "--output and PORT both name where to print; give one of them";
   return std::nullopt;
 }
+
+}  // namespace
 
 namespace {
 
@@ -357,31 +285,26 @@ namespace {
 CommandLine read_words(std::span<const std::string> words) {
   CommandLine line;
   Arguments arguments(words);
-  const std::size_t first = read_options(arguments, line);
-  if (line.usage_error || first >= words.size()) return line;
+  const std::vector<std::string> names = read_options(arguments, line);
+  if (line.usage_error) return line;
 
-  const std::span<const std::string> names = words.subspan(first);
   // A lone one-character word is ignored, as it always was, so the menu is
   // edited; standard input is the one exception.
-  if (names.size() == 1 && names[0].size() <= 1 && names[0] != "-") return line;
-  // An option after FILE would otherwise become part of the port's name.
-  if (!options_ended_by_dashes(words, first)) {
+  const bool names_a_file =
+      !names.empty() && !(names.size() == 1 && names[0].size() <= 1 && names[0] != "-");
+  if (names_a_file) {
+    line.file_to_print = names[0];
     for (std::size_t i = 1; i < names.size(); ++i) {
-      if (names[i].size() > 1 && names[i][0] == '-') {
-        line.usage_error = "options go before FILE: " + names[i];
-        return line;
-      }
+      if (i > 1) line.printer_port += ' ';
+      line.printer_port += names[i];
     }
   }
-  line.file_to_print = names[0];
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    if (i > 1) line.printer_port += ' ';
-    line.printer_port += names[i];
-  }
-  if (line.output && !line.printer_port.empty()) {
-    line.usage_error = "--output and PORT both name where to print; give one of them";
-  } else if (auto error = port_name_error(line.printer_port)) {
+  if (auto error = clashing_destinations(line)) {
     line.usage_error = std::move(error);
+  } else if (auto name_error = port_name_error(line.printer_port)) {
+    line.usage_error = std::move(name_error);
+  } else if (line.destination) {
+    line.printer_port = "cups:" + *line.destination;
   }
   return line;
 }

@@ -80,6 +80,7 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     // --output names the port as a plain file, replaced whatever it holds.
     run.settings.printer_port = command_line.output.value_or(command_line.printer_port);
     run.output_file = command_line.output;
+    run.job_title = command_line.title;
     show_menu(run);
     // The direct start and batch mode end at an error as they always did;
     // once the fields were edited, a port that cannot be opened is edited again.

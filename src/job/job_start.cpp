@@ -53,6 +53,7 @@ PortRequest port_request(const Run& run) {
   PortRequest request;
   request.name = run.settings.printer_port;
   request.job_name = run.settings.file_to_print;
+  request.title = run.job_title;
   request.output_file = port_is_output_file(run);
   request.hear_printer = run.settings.pjl;
   return request;

@@ -15,12 +15,12 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<Port> open_cups_queue(std::string_view queue, std::string_view /*job_name*/,
+std::unique_ptr<Port> open_cups_queue(std::string_view queue, const JobName& /*job_name*/,
                                       const WaitSettings& /*waits*/) {
   refuse("cups:" + std::string(queue));
 }
 
-std::unique_ptr<Port> open_ipp_printer(std::string_view uri, std::string_view /*job_name*/,
+std::unique_ptr<Port> open_ipp_printer(std::string_view uri, const JobName& /*job_name*/,
                                        const WaitSettings& /*waits*/) {
   refuse(std::string(uri));
 }

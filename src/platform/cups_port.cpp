@@ -315,7 +315,36 @@ class ServerWaits {
   CallThread calls_;
 };
 
-// IPP names are UTF-8; the job's names are code page 437.
+// The length of the UTF-8 character `text` starts with, 0 when it starts
+// with none.
+std::size_t utf8_character_length(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  const std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xc2 && lead < 0xe0 ? 2
+                             : lead >= 0xe0 && lead < 0xf0 ? 3
+                             : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                           : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<std::uint8_t>(text[i]) & 0xc0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A title as given, when it is UTF-8 as IPP's names are: cut on a
+// character's edge to the longest name IPP takes.
+std::optional<std::string> utf8_title(std::string_view given) {
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < given.size();) {
+    const std::size_t length = utf8_character_length(given.substr(at));
+    if (length == 0) return std::nullopt;
+    at += length;
+    if (at <= kMaxNameLength) kept = at;
+  }
+  return std::string(given.substr(0, kept));
+}
+
+// IPP names are UTF-8; the job's file names are code page 437.
 std::string job_title(std::string_view job_name) {
   if (job_name.empty()) return "tolvern";
   if (job_name == "-") return "(stdin)";
@@ -428,8 +457,13 @@ class CupsJob final : public PortSink {
   CupsJob(const CupsJob&) = delete;
   CupsJob& operator=(const CupsJob&) = delete;
 
-  void start_job(std::string_view job_name) {
-    const std::string title = job_title(job_name);
+  void start_job(const JobName& job_name) {
+    std::optional<std::string> given;
+    if (job_name.title && !job_name.title->empty()) given = utf8_title(*job_name.title);
+    const std::string title =
+        given ? *given
+              : job_title(job_name.title && !job_name.title->empty() ? *job_name.title
+                                                                     : job_name.file);
     create_job(title);
     tell_job_id();
     const http_status_t started = waits_.call("start document", {http_.get()}, [&] {
@@ -658,7 +692,7 @@ class CupsJob final : public PortSink {
   bool sending_ = false;
 };
 
-std::unique_ptr<Port> start_port(Target target, std::string_view job_name,
+std::unique_ptr<Port> start_port(Target target, const JobName& job_name,
                                  const WaitSettings& waits) {
   auto job = std::make_unique<CupsJob>(std::move(target), waits);
   job->start_job(job_name);
@@ -667,12 +701,12 @@ std::unique_ptr<Port> start_port(Target target, std::string_view job_name,
 
 }  // namespace
 
-std::unique_ptr<Port> open_cups_queue(std::string_view queue, std::string_view job_name,
+std::unique_ptr<Port> open_cups_queue(std::string_view queue, const JobName& job_name,
                                       const WaitSettings& waits) {
   return start_port(queue_target(queue), job_name, waits);
 }
 
-std::unique_ptr<Port> open_ipp_printer(std::string_view uri, std::string_view job_name,
+std::unique_ptr<Port> open_ipp_printer(std::string_view uri, const JobName& job_name,
                                        const WaitSettings& waits) {
   return start_port(printer_target(uri), job_name, waits);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,9 @@ struct PortRequest {
   // a network printer, a printer device or a serial line, which is then
   // opened for reading too.
   bool hear_printer = false;
+  // The job's name as the user gave it (-t), for print queues in place of
+  // the text file's.
+  std::optional<std::string> title = {};
 };
 
 // Whether a port name stands for standard output.

@@ -236,6 +236,12 @@ std::unique_ptr<Port> open_path(const PortTarget& target, bool replace, const Wa
   return open_file(path, replace, waits);
 }
 
+JobName job_name_of(const PortRequest& request) {
+  JobName name{request.job_name, std::nullopt};
+  if (request.title) name.title = *request.title;
+  return name;
+}
+
 }  // namespace
 
 SystemPortOpener::SystemPortOpener(milliseconds progress_timeout)
@@ -276,9 +282,9 @@ std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
     case PortKind::Socket:
       return open_socket_port(target.address, waits, {}, request.hear_printer);
     case PortKind::Cups:
-      return open_cups_queue(target.address, request.job_name, waits);
+      return open_cups_queue(target.address, job_name_of(request), waits);
     case PortKind::Ipp:
-      return open_ipp_printer(target.address, request.job_name, waits);
+      return open_ipp_printer(target.address, job_name_of(request), waits);
     case PortKind::Unavailable:
       break;
   }

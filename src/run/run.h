@@ -47,6 +47,9 @@ class Run {
   // The file named with --output: while it is the port, it is a plain path
   // (no device name, no colon added), created or replaced whatever it holds.
   std::optional<std::string> output_file;
+  // -t: the job's name on print queues and IPP printers, in place of the
+  // text file's.
+  std::optional<std::string> job_title;
   std::int64_t line_count = 0;  // keeps counting past 32767
   // Once a soft-font block has named a font file, the error trap's file
   // message names that file instead of the text file.

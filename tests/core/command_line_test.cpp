@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/config_records.h"
+#include "core/lp_options.h"
 #include "support/case_names.h"
 
 namespace tolvern {
@@ -39,17 +40,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{{"--", "--batch"}, "--batch", ""},
                       SplitCase{{"--", "a.txt", "--quiet"}, "a.txt", "--quiet"},
                       SplitCase{{"--landscape", "-", "-"}, "-", "-"},
-                      SplitCase{{"a", "b"}, "a", "b"}),
+                      SplitCase{{"a", "b"}, "a", "b"},
+                      // Options stand anywhere; a word after "--" is a name.
+                      SplitCase{{"a.txt", "--landscape"}, "a.txt", ""},
+                      SplitCase{{"a.txt", "--batch", "out.pcl"}, "a.txt", "out.pcl"},
+                      SplitCase{{"a.txt", "out.pcl", "-n", "2"}, "a.txt", "out.pcl"},
+                      SplitCase{{"a.txt", "--", "-x.pcl"}, "a.txt", "-x.pcl"},
+                      SplitCase{{"--", "-x.txt"}, "-x.txt", ""},
+                      SplitCase{{"x", "--batch"}, "", ""},
+                      // -d is a CUPS queue, as lp takes it.
+                      SplitCase{{"-d", "Office", "a.txt"}, "a.txt", "cups:Office"},
+                      SplitCase{{"a.txt", "-dOffice/duplex"}, "a.txt", "cups:Office/duplex"}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
     });
 
-TEST(CommandLine, OptionsBeforeTheFile) {
-  const std::vector<std::string> words = {"--batch", "--quiet", "in.txt", "out.pcl"};
+TEST(CommandLine, OptionsBeforeBetweenAndAfterTheNames) {
+  const std::vector<std::string> words = {"--batch", "in.txt", "--quiet", "out.pcl", "-v"};
   const CommandLine line = parse_command_line(words);
   EXPECT_TRUE(line.batch);
   EXPECT_TRUE(line.quiet);
+  EXPECT_TRUE(line.verbose);
   EXPECT_FALSE(line.help);
+  EXPECT_EQ(line.file_to_print, "in.txt");
+  EXPECT_EQ(line.printer_port, "out.pcl");
+}
+
+// A POSIXLY_CORRECT environment does not stop the options at the first name.
+TEST(CommandLine, OptionsAfterTheFileWhateverPosixlyCorrectSays) {
+  ::setenv("POSIXLY_CORRECT", "1", 1);
+  const std::vector<std::string> words = {"in.txt", "--landscape", "out.pcl"};
+  const CommandLine line = parse_command_line(words);
+  ::unsetenv("POSIXLY_CORRECT");
+  ASSERT_FALSE(line.usage_error) << *line.usage_error;
+  EXPECT_EQ(line.printer_port, "out.pcl");
+  ASSERT_EQ(line.settings.size(), 1U);
+  EXPECT_EQ(line.settings[0].value, "landscape");
+}
+
+TEST(CommandLine, TitleIsTheJobsName) {
+  const std::vector<std::string> words = {"-t", "Quarterly report", "in.txt", "cups:Office"};
+  EXPECT_EQ(parse_command_line(words).title, "Quarterly report");
+  EXPECT_FALSE(parse_command_line(std::vector<std::string>{"in.txt"}).title);
 }
 
 struct SettingsCase {
@@ -116,8 +148,41 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"StandardInput", {"--lpi", "8", "-"}, Pairs{{"lpi", "8"}}, "-"},
         SettingsCase{"Pjl",
                      {"--pjl", "--pjl-timeout", "20", "--no-pjl", "in.txt"},
-                     Pairs{{"pjl", "on"}, {"pjl-timeout", "20"}, {"pjl", "off"}}}),
+                     Pairs{{"pjl", "on"}, {"pjl-timeout", "20"}, {"pjl", "off"}}},
+        SettingsCase{"AfterTheFile",
+                     {"in.txt", "--paper", "a4", "-n", "2"},
+                     Pairs{{"paper", "a4"}, {"copies", "2"}}},
+        // lp's common options, each onto its setting.
+        SettingsCase{"LpCopies", {"-o", "copies=3", "in.txt"}, Pairs{{"copies", "3"}}},
+        SettingsCase{"LpMediaSizeAndSource",
+                     {"-o", "media=a4,manual", "in.txt"},
+                     Pairs{{"paper", "a4"}, {"tray", "manual"}}},
+        SettingsCase{"LpMediaSourceFirst",
+                     {"-o", "media=Envelope,Com10", "in.txt"},
+                     Pairs{{"tray", "Envelope"}, {"paper", "Com10"}}},
+        SettingsCase{"LpInputSlot", {"-o", "InputSlot=upper", "in.txt"}, Pairs{{"tray", "upper"}}},
+        SettingsCase{"LpCpi", {"-o", "cpi=16.67", "in.txt"}, Pairs{{"cpi", "16.67"}}},
+        SettingsCase{"LpPageMargins",
+                     {"-o", "page-left=72 page-right=36", "-o", "page-top=18", "-o",
+                      "page-bottom=0", "in.txt"},
+                     Pairs{{"page-left", "72"},
+                           {"page-right", "36"},
+                           {"page-top", "18"},
+                           {"page-bottom", "0"}}},
+        SettingsCase{"LongCpiAndMargin",
+                     {"--cpi=10", "--page-left", "90", "in.txt"},
+                     Pairs{{"cpi", "10"}, {"page-left", "90"}}},
+        // An option meaningless for text takes nothing from the job.
+        SettingsCase{"LpFitToPageIgnored",
+                     {"-o", "fit-to-page landscape", "in.txt"},
+                     Pairs{{"orientation", "landscape"}}}),
     [](const ::testing::TestParamInfo<SettingsCase>& p) { return p.param.name; });
+
+// What the error of an unknown -o word lists.
+constexpr std::string_view kLpOptionsTaken =
+    "landscape, portrait, orientation-requested=3|4, media=SIZE[,SOURCE], media-source=SOURCE, "
+    "InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N, lpi=6|8, page-left=POINTS, page-right=POINTS, "
+    "page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble";
 
 struct ErrorCase {
   std::string name;
@@ -173,18 +238,48 @@ INSTANTIATE_TEST_SUITE_P(
                   "two-sided-short-edge)"},
         ErrorCase{"BadLpMedia",
                   {"-o", "media=b4", "in.txt"},
-                  "invalid value 'b4' for -o media (it takes letter, legal, executive, ledger, "
-                  "a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
-                  "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
+                  "invalid value 'b4' for -o media "
+                  "(it takes a paper size: letter, legal, executive, ledger, a4, a3, a5, b5, "
+                  "jis-b5, monarch, com10, dl, c5, an IPP name such as iso_a4_210x297mm, or a code "
+                  "2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91; or a paper source: current, "
+                  "upper, manual, envelope, lower, large-capacity, envelope-feeder, auto, or 0 to "
+                  "7)"},
+        ErrorCase{"LpMediaWithAnEmptyItem",
+                  {"-o", "media=a4,", "in.txt"},
+                  "invalid value '' for -o media "
+                  "(it takes a paper size: letter, legal, executive, ledger, a4, a3, a5, b5, "
+                  "jis-b5, monarch, com10, dl, c5, an IPP name such as iso_a4_210x297mm, or a code "
+                  "2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91; or a paper source: current, "
+                  "upper, manual, envelope, lower, large-capacity, envelope-feeder, auto, or 0 to "
+                  "7)"},
+        ErrorCase{"LpCpiOutOfRange",
+                  {"-o", "cpi=120", "in.txt"},
+                  "invalid value '120' for -o cpi (it takes a number of characters per inch "
+                  "from 1 to 99.99, such as 10, 12 or 16.67)"},
+        ErrorCase{"LpMarginInInches",
+                  {"-o", "page-left=1in", "in.txt"},
+                  "invalid value '1in' for -o page-left (it takes a whole number of points "
+                  "(1/72 inch) from 0 to 1440)"},
+        ErrorCase{"LpCopiesZero",
+                  {"-o", "copies=0", "in.txt"},
+                  "invalid value '0' for -o copies (it takes a number from 1 to 999)"},
+        ErrorCase{"LpBareWordWithAValue",
+                  {"-o", "landscape=yes", "in.txt"},
+                  "-o landscape takes no value"},
+        ErrorCase{"LpOptionWithoutItsValue",
+                  {"-o", "media", "in.txt"},
+                  "-o media needs a value (media=SIZE[,SOURCE])"},
         ErrorCase{"BadOrientationRequested",
                   {"-o", "orientation-requested=5", "in.txt"},
                   "invalid value '5' for -o orientation-requested (it takes 3 for portrait, 4 "
                   "for landscape)"},
+        // A typo never becomes a file: -o takes lp's options alone.
         ErrorCase{"UnknownLpOption",
-                  {"-o", "fit-to-page=true", "in.txt"},
-                  "unknown lp option 'fit-to-page=true' (-o takes landscape, portrait, "
-                  "orientation-requested=3|4, media=, media-source=, lpi=, sides=, and a PPD's "
-                  "PageSize=, InputSlot=, Duplex=)"},
+                  {"-o", "landscpe", "in.txt"},
+                  "unknown lp option 'landscpe' (-o takes " + std::string(kLpOptionsTaken) + ")"},
+        ErrorCase{"OutputFileAfterDashO",
+                  {"-o", "out.pcl", "in.txt"},
+                  "unknown lp option 'out.pcl' (-o takes " + std::string(kLpOptionsTaken) + ")"},
         ErrorCase{"UnknownPpdChoice",
                   {"-o", "Duplex=Sometimes", "in.txt"},
                   "invalid value 'Sometimes' for -o Duplex (it takes one-sided, "
@@ -194,11 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid value '--landscape' for --paper (it takes letter, legal, executive, "
                   "ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, an IPP name such as "
                   "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
-        ErrorCase{"OptionAfterFile",
-                  {"in.txt", "out.pcl", "--landscape"},
-                  "options go before FILE: --landscape"},
-        // Without this, "tolvern a.txt --batch" made a file named --batch.
-        ErrorCase{"OptionAsThePort", {"a.txt", "--batch"}, "options go before FILE: --batch"},
+        ErrorCase{"UnknownOptionAfterFile",
+                  {"in.txt", "out.pcl", "--landscpe"},
+                  "unknown option '--landscpe'"},
         // An empty name would have left the job to the default port.
         ErrorCase{"EmptyOutput",
                   {"--output", "", "in.txt"},
@@ -208,9 +301,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--output=", "in.txt"},
                   "invalid value '' for --output (it takes a file name, or - for standard "
                   "output)"},
-        ErrorCase{"EmptyDashO",
-                  {"-o", "", "in.txt"},
-                  "invalid value '' for -o (it takes a file name, or - for standard output)"},
+        ErrorCase{
+            "EmptyDashO",
+            {"-o", "", "in.txt"},
+            "invalid value '' for -o (it takes lp options: " + std::string(kLpOptionsTaken) + ")"},
+        ErrorCase{"EmptyDestination",
+                  {"-d", "", "in.txt"},
+                  "invalid value '' for -d (it takes the name of a CUPS queue)"},
+        ErrorCase{"DestinationAndPort",
+                  {"-d", "Office", "in.txt", "out.pcl"},
+                  "-d and PORT both name where to print; give one of them"},
+        ErrorCase{"DestinationAndOutput",
+                  {"in.txt", "--output", "a.pcl", "-d", "Office"},
+                  "-d and --output both name where to print; give one of them"},
         // The socket URI's options are checked before anything is opened.
         ErrorCase{"SocketTimeoutThatIsNoNumber",
                   {"in.txt", "socket://p?contimeout=abc"},
@@ -234,41 +337,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "--output and PORT both name where to print; give one of them"}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return p.param.name; });
 
-struct DashOCase {
-  std::string word;
-  DashOWord kind;
+struct NoticeCase {
+  std::string name;
+  std::string dash_o;
+  std::vector<std::string> notices;
 };
 
-class DashO : public ::testing::TestWithParam<DashOCase> {};
+class LpNotices : public ::testing::TestWithParam<NoticeCase> {};
 
-// One rule tells lp's -o name=value from Tolvern's -o FILE.
-TEST_P(DashO, LpOptionOrOutputFile) {
-  EXPECT_EQ(classify_dash_o(GetParam().word), GetParam().kind);
-  const std::vector<std::string> words = {"-o", GetParam().word, "in.txt"};
+// lp options that mean nothing for text on a PCL printer are taken, each
+// with one line that says so.
+TEST_P(LpNotices, SayWhatIsIgnored) {
+  const std::vector<std::string> words = {"-o", GetParam().dash_o, "in.txt"};
   const CommandLine line = parse_command_line(words);
-  if (GetParam().kind == DashOWord::OutputFile) {
-    EXPECT_EQ(line.output, GetParam().word);
-  } else {
-    EXPECT_FALSE(line.output);
-  }
+  ASSERT_FALSE(line.usage_error) << *line.usage_error;
+  EXPECT_EQ(line.notices, GetParam().notices);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, DashO,
-    ::testing::Values(DashOCase{"landscape", DashOWord::LpOptions},
-                      DashOCase{"portrait", DashOWord::LpOptions},
-                      DashOCase{"media=a4", DashOWord::LpOptions},
-                      DashOCase{"lpi=8 landscape", DashOWord::LpOptions},
-                      DashOCase{"out.pcl", DashOWord::OutputFile},
-                      DashOCase{"Landscape", DashOWord::OutputFile},  // lp's words are lower case
-                      DashOCase{"landscape.pcl", DashOWord::OutputFile},
-                      DashOCase{"/tmp/job", DashOWord::OutputFile}),
-    [](const ::testing::TestParamInfo<DashOCase>& p) {
-      std::string name;
-      for (const char c : p.param.word)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    Options, LpNotices,
+    ::testing::Values(
+        NoticeCase{"FitToPage",
+                   "fit-to-page",
+                   {"-o fit-to-page means nothing for text on a PCL printer: ignored"}},
+        NoticeCase{"ScalingWithAValue",
+                   "scaling=50 landscape",
+                   {"-o scaling means nothing for text on a PCL printer: ignored"}},
+        NoticeCase{"Two",
+                   "mirror ppi=300",
+                   {"-o mirror means nothing for text on a PCL printer: ignored",
+                    "-o ppi means nothing for text on a PCL printer: ignored"}},
+        NoticeCase{"NoneForTakenOptions", "landscape media=a4", {}}),
+    [](const ::testing::TestParamInfo<NoticeCase>& p) { return p.param.name; });
 
 TEST(CommandLine, OutputOptionIsKept) {
   const std::vector<std::string> words = {"--output", "job.pcl", "in.txt"};

@@ -28,15 +28,16 @@ expect() {
 # 1. An empty --output is no file name: the job does not go to the default
 # port (here a file that TOLVERN_PORT names) instead.
 export TOLVERN_PORT=$WORK/default.pcl
+output_takes="a file name, or - for standard output"
+lp_takes="lp options: landscape, portrait, orientation-requested=3|4, media=SIZE[,SOURCE], media-source=SOURCE, InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N, lpi=6|8, page-left=POINTS, page-right=POINTS, page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble"
 for spelling in 1 2 3; do
   case $spelling in
-    1) argv=(--output "") option=--output ;;
-    2) argv=(--output=) option=--output ;;
-    3) argv=(-o "") option=-o ;;
+    1) argv=(--output "") option=--output takes=$output_takes ;;
+    2) argv=(--output=) option=--output takes=$output_takes ;;
+    3) argv=(-o "") option=-o takes=$lp_takes ;;
   esac
   run "$TOLVERN" --batch "${argv[@]}" in.txt
-  expect 2 "tolvern: invalid value '' for $option (it takes a file name, or - for standard output)" \
-    "${argv[*]} ''"
+  expect 2 "tolvern: invalid value '' for $option (it takes $takes)" "${argv[*]} ''"
   [ ! -e default.pcl ] || fail "${argv[*]} '': the job went to the default port"
 done
 unset TOLVERN_PORT

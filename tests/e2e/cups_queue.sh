@@ -48,6 +48,16 @@ grep -qx 'tolvern: request id is Laser-3' err.txt || fail "verbose: no request i
 document=$(wait_for_document "$WORK/device" "$size" '3-*')
 cmp want.pcl "$document" || fail "a verbose run passed on other bytes"
 
+# -d names the queue as lp does, -t the job; options after FILE count.
+run_tolvern job.txt -d Laser -t "Quarterly report"
+[ $status -eq 0 ] || fail "-d Laser -t: status $status: $(cat err.txt)"
+document=$(wait_for_document "$WORK/device" "$size" '4-*')
+cmp want.pcl "$document" || fail "-d Laser passed on other bytes"
+case $document in
+  */4-quarterly_report.*) ;; # (the printer keeps it under its name in lower case)
+  *) fail "the job is not named after its title: $document" ;;
+esac
+
 run_tolvern job.txt cups:Missing
 [ $status -eq 1 ] || fail "cups:Missing: status $status"
 grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \

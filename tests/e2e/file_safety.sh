@@ -88,14 +88,20 @@ cmp want.pcl empty.pcl || fail "empty port file: bytes differ"
 run --batch in.txt kept.pcl
 expect 0
 cmp want.pcl kept.pcl || fail "print file port: bytes differ"
-# --output and -o replace whatever the file holds, but never the text file.
+# --output replaces whatever the file holds, but never the text file; -o
+# takes lp's options alone, so a word that is none is refused and no file
+# of that name is touched or made.
 run --batch --output b.txt in.txt
 expect 0
 cmp want.pcl b.txt || fail "--output: bytes differ"
 printf 'c is text\n' >c.txt
 run --batch -o c.txt in.txt
-expect 0
-cmp want.pcl c.txt || fail "-o FILE: bytes differ"
+[ "$status" -eq 2 ] || fail "-o c.txt: status $status, expected 2"
+grep -q "^tolvern: unknown lp option 'c.txt' (-o takes landscape, portrait" stderr.txt ||
+  fail "-o c.txt: $(cat stderr.txt)"
+[ "$(cat c.txt)" = "c is text" ] || fail "-o c.txt changed c.txt"
+run --batch -o landscpe in.txt
+[ "$status" -eq 2 ] && [ ! -e landscpe ] || fail "-o landscpe: status $status"
 run --batch --output in.txt in.txt
 expect 1 "${refused_70[@]}"
 text_unchanged "--output"
@@ -105,7 +111,7 @@ expect 0
 cmp want.pcl lpt2 || fail "--output lpt2: bytes differ"
 
 # 5. "-" as PORT and --output - are standard output; an option after FILE
-# is refused and makes no file.
+# is an option, never a port's name.
 run --batch in.txt -
 expect 0
 cmp want.pcl stdout.txt || fail "PORT -: bytes differ"
@@ -113,8 +119,9 @@ cmp want.pcl stdout.txt || fail "PORT -: bytes differ"
 run --batch --output - in.txt
 expect 0
 cmp want.pcl stdout.txt || fail "--output -: bytes differ"
-run in.txt --batch
-expect 2 "tolvern: options go before FILE: --batch" "Try 'tolvern --help'."
+run in.txt --batch -
+expect 0
+cmp want.pcl stdout.txt || fail "FILE --batch -: bytes differ"
 [ ! -e ./--batch ] || fail "a file named --batch was made"
 run --batch --output x.pcl in.txt y.pcl
 expect 2 "tolvern: --output and PORT both name where to print; give one of them" \

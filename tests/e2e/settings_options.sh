@@ -34,5 +34,5 @@ check_refused "invalid value '0' for --copies" -n 0 letter.txt refused.pcl
 check_refused "invalid value '7' for --lpi (it takes 6, 8)" --batch --lpi 7 letter.txt refused.pcl
 check_refused "invalid value 'up' for --tray" --tray up letter.txt refused.pcl
 check_refused "invalid value '5' for -o orientation-requested" -o orientation-requested=5 letter.txt refused.pcl
-check_refused "options go before FILE: --landscape" letter.txt refused.pcl --landscape
+check_refused "unknown lp option 'fit-to-pag' (-o takes landscape" -o fit-to-pag letter.txt refused.pcl
 echo PASS

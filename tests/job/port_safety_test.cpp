@@ -95,10 +95,9 @@ TEST(PortSafety, NotAPrintFileTypedInTheMenuEndsInTheErrorTrap) {
   h.mode.batch = false;
   h.files.files["a.txt"] = "a\n";
   h.ports.failing_names["b.txt"] = error_number::kNotAPrintFile;
-  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter,
-                    'a',         '.',         't',         'x',         't',
-                    key::kEnter, 'b',         '.',         't',         'x',
-                    't',         key::kEnter};
+  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, 'a',
+                    '.',         't',         'x',         't',         key::kEnter, 'b',
+                    '.',         't',         'x',         't',         key::kEnter};
   EXPECT_EQ(h.run({}), exit_status::kRunError);
   EXPECT_EQ(h.console.reports,
             std::vector<std::string>{"tolvern: b.txt is not a print file; it is left as it is "
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, OutputNames,
     ::testing::Values(
         OutputCase{"OutputOption", {"--output", "b.txt", "in.txt"}, "b.txt", true},
-        OutputCase{"DashOFile", {"-o", "b.txt", "in.txt"}, "b.txt", true},
+        OutputCase{"OutputAfterTheFile", {"in.txt", "--output", "b.txt"}, "b.txt", true},
         // No colon is added to an output file: it is a plain path.
         OutputCase{"OutputNamedLikeADevice", {"--output", "lpt2", "in.txt"}, "lpt2", true},
         OutputCase{"PortWord", {"in.txt", "b.txt"}, "b.txt", false},
@@ -227,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InUtf8Locale, ANameTypedInTheMenuIsSentAsUtf8) {
   h.mode.batch = false;
   h.files.files["caf\xc3\xa9.txt"] = "x\n";
-  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, 'c', 'a',
-                    'f',         0x82,        '.',         't',         'x',         't', key::kEnter,
-                    'o',         0x82,        key::kEnter};
+  h.console.keys = {key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter, 'c',
+                    'a',         'f',         0x82,        '.',         't',         'x',
+                    't',         key::kEnter, 'o',         0x82,        key::kEnter};
   EXPECT_EQ(h.run({}), exit_status::kPrinted);
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"o\xc3\xa9"});
 }
