@@ -99,7 +99,10 @@ with the options' values.
 Environment:
   TOLVERN_PORT      the port when none is named (over the configuration)
   LPDEST, PRINTER   a CUPS queue as the port, under the configuration's
-  CUPS_SERVER       the CUPS server for cups: ports
+  CUPS_SERVER       the CUPS server for cups: ports and its default
+                    destination, the port when none of the above names one
+                    (what lpstat -d shows: lpoptions' default, else the
+                    server's); else the built-in LPT1:
   XDG_CONFIG_HOME   where the user's configuration file is
   LANG, LC_ALL      UTF-8 names and screen
   TERM              the terminal type

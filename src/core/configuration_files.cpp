@@ -87,11 +87,14 @@ std::optional<std::string> read_config_files(std::span<const std::string> paths,
 }
 
 std::string default_port(const Environment& environment, const Configuration& configuration,
-                         std::string record_port) {
+                         std::string record_port, const DefaultDestination& print_system_default) {
   if (environment.tolvern_port) return *environment.tolvern_port;
   if (configuration.port) return *configuration.port;
   if (environment.lpdest) return "cups:" + *environment.lpdest;
   if (environment.printer) return "cups:" + *environment.printer;
+  if (print_system_default) {
+    if (auto destination = print_system_default()) return "cups:" + *destination;
+  }
   return record_port;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,9 +45,13 @@ std::optional<std::string> read_config_files(std::span<const std::string> paths,
                                              Configuration& configuration);
 
 // The port when none is named: TOLVERN_PORT, else the configuration's port,
-// else LPDEST or PRINTER (lp's variables) as a CUPS queue, else the record.
+// else LPDEST or PRINTER (lp's variables) as a CUPS queue, else the print
+// system's default destination as a CUPS queue (`print_system_default`,
+// asked only then, may be empty), else the record.
+using DefaultDestination = std::function<std::optional<std::string>()>;
 std::string default_port(const Environment& environment, const Configuration& configuration,
-                         std::string record_port);
+                         std::string record_port,
+                         const DefaultDestination& print_system_default = {});
 
 // The contents of a file that may be missing: nothing when it does not
 // exist; throws ConfigFileError when it exists but cannot be read.

@@ -29,8 +29,15 @@ int run_tolvern(const CommandLine& command_line, const RunDefaults& defaults, Se
   }
   Run run(services.windows, services.console, services.ports, services.files, mode);
   run.font_path = *font_path;
-  run.default_port = default_port(defaults.environment, defaults.configuration,
-                                  default_port_from(defaults.records.port_record));
+  // The print system is asked only when the job goes to the default port:
+  // a command line that names the port, or a run that prints nothing, does
+  // not wait on a server.
+  const bool port_named = !command_line.printer_port.empty() || command_line.output ||
+                          command_line.explain || command_line.preview;
+  PortOpener& ports = services.ports;
+  run.default_port = default_port(
+      defaults.environment, defaults.configuration, default_port_from(defaults.records.port_record),
+      port_named ? DefaultDestination{} : [&ports] { return ports.default_destination(); });
   run.settings = defaults.configuration.settings;
   // Checked when the command line was read.
   for (const SettingWord& word : command_line.settings) {

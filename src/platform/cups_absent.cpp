@@ -25,4 +25,8 @@ std::unique_ptr<Port> open_ipp_printer(std::string_view uri, const JobName& /*jo
   refuse(std::string(uri));
 }
 
+std::optional<std::string> cups_default_destination(const WaitSettings& /*waits*/) {
+  return std::nullopt;
+}
+
 }  // namespace tolvern

@@ -711,4 +711,32 @@ std::unique_ptr<Port> open_ipp_printer(std::string_view uri, const JobName& job_
   return start_port(printer_target(uri), job_name, waits);
 }
 
+std::optional<std::string> cups_default_destination(const WaitSettings& waits) {
+  try {
+    cups();
+  } catch (const SystemFailure&) {
+    return std::nullopt;  // no libcups: no print system to ask
+  }
+  try {
+    ServerWaits server(waits, "the CUPS default destination");
+    int cancel = 0;
+    const Http http = server.call("connect to CUPS server for", {nullptr, &cancel}, [&] {
+      return Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                      cups().cupsEncryption(), 1, kConnectMilliseconds, &cancel));
+    });
+    if (!http) return std::nullopt;
+    server.attach(http.get());
+    // The user's lpoptions default first, else the server's.
+    const Dest dest(server.call("find", {http.get()}, [&] {
+      return cups().cupsGetNamedDest(http.get(), nullptr, nullptr);
+    }));
+    if (!dest || dest->name == nullptr) return std::nullopt;
+    std::string name = dest->name;
+    if (dest->instance != nullptr) name += "/" + std::string(dest->instance);
+    return name;
+  } catch (const SystemFailure&) {
+    return std::nullopt;  // a server that does not answer in time has none to give
+  }
+}
+
 }  // namespace tolvern

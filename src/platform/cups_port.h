@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/fd_writer.h"
@@ -39,5 +40,11 @@ std::unique_ptr<Port> open_cups_queue(std::string_view queue, const JobName& job
 // does not list that format.
 std::unique_ptr<Port> open_ipp_printer(std::string_view uri, const JobName& job_name,
                                        const WaitSettings& waits);
+
+// The destination a job goes to when none is named, as `lpstat -d` shows it:
+// the user's lpoptions default, else the server's; nothing without libcups,
+// without a server, or when the server does not answer within the waits'
+// progress timeout. Throws Interrupted on a termination signal.
+std::optional<std::string> cups_default_destination(const WaitSettings& waits);
 
 }  // namespace tolvern

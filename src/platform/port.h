@@ -92,6 +92,10 @@ class PortOpener {
  public:
   virtual ~PortOpener() = default;
   virtual std::unique_ptr<Port> open(const PortRequest& request) = 0;
+  // The print system's default destination, as `lpstat -d` shows it, when
+  // it has one: a queue's name for "cups:NAME". Asked only when no other
+  // default names the port.
+  virtual std::optional<std::string> default_destination() { return std::nullopt; }
 };
 
 }  // namespace tolvern

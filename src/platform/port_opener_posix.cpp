@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -28,6 +29,8 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kReaderPoll{20};
+// The print system's default is asked before anything is shown.
+constexpr milliseconds kDefaultDestinationTimeout{5'000};
 
 [[noreturn]] void fail_open(int sys_errno, Subject subject, const std::string& path) {
   throw system_failure(open_error_number(sys_errno, subject, path), sys_errno, "open", path);
@@ -249,6 +252,12 @@ SystemPortOpener::SystemPortOpener(milliseconds progress_timeout)
 
 SystemPortOpener::SystemPortOpener(milliseconds progress_timeout, PortNameContext names)
     : progress_timeout_(progress_timeout), names_(std::move(names)) {}
+
+std::optional<std::string> SystemPortOpener::default_destination() {
+  WaitSettings waits;
+  waits.progress_timeout = std::min(progress_timeout_, kDefaultDestinationTimeout);
+  return cups_default_destination(waits);
+}
 
 std::unique_ptr<Port> SystemPortOpener::open(const PortRequest& request) {
   WaitSettings waits;

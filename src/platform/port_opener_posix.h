@@ -23,6 +23,9 @@ class SystemPortOpener final : public PortOpener {
   SystemPortOpener(std::chrono::milliseconds progress_timeout, PortNameContext names);
 
   std::unique_ptr<Port> open(const PortRequest& request) override;
+  // CUPS's default destination, asked for a few seconds at most: the run
+  // waits on it before anything is shown.
+  std::optional<std::string> default_destination() override;
 
  private:
   std::chrono::milliseconds progress_timeout_;

@@ -223,6 +223,7 @@ struct PortCase {
   Environment environment;
   std::optional<std::string> configured;
   std::string port;
+  std::optional<std::string> print_system_default = std::nullopt;
 };
 
 class DefaultPort : public ::testing::TestWithParam<PortCase> {};
@@ -232,6 +233,7 @@ TEST_P(DefaultPort, LayersInOrder) {
   h.files.files["in.txt"] = "x\n";
   h.environment = GetParam().environment;
   h.configuration.port = GetParam().configured;
+  h.ports.print_system_default = GetParam().print_system_default;
   ASSERT_EQ(h.run({"in.txt"}), 0);
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{GetParam().port});
 }
@@ -246,15 +248,41 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"ConfigurationOverLpdest", with({{kLpdest, "hall"}}), "socket://p:9100",
                  "socket://p:9100"},
         PortCase{"TolvernPortOverAll", with({{kTolvernPort, "out.pcl"}, {kLpdest, "hall"}}),
-                 "socket://p:9100", "out.pcl"}),
+                 "socket://p:9100", "out.pcl"},
+        PortCase{"PrintSystemDefaultOverTheRecord", Environment{}, std::nullopt, "cups:Laser",
+                 "Laser"},
+        PortCase{"PrinterOverThePrintSystemDefault", with({{kPrinter, "office"}}), std::nullopt,
+                 "cups:office", "Laser"},
+        PortCase{"ConfigurationOverThePrintSystemDefault", Environment{}, "socket://p:9100",
+                 "socket://p:9100", "Laser"}),
     [](const ::testing::TestParamInfo<PortCase>& p) { return p.param.name; });
 
 TEST(DefaultPort, NamedPortWinsOverEveryLayer) {
   ProgramHarness h;
   h.files.files["in.txt"] = "x\n";
   h.environment.tolvern_port = "env.pcl";
+  h.ports.print_system_default = "Laser";
   ASSERT_EQ(h.run({"in.txt", "named.pcl"}), 0);
   EXPECT_EQ(h.ports.log->names, std::vector<std::string>{"named.pcl"});
+}
+
+// The print system is asked only when the job goes to the default port.
+TEST(DefaultPort, PrintSystemAskedOnlyWhenNoPortIsNamed) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"in.txt", "named.pcl"},
+                                                {"--output", "o.pcl", "in.txt"},
+                                                {"-d", "Office", "in.txt"},
+                                                {"--batch", "--preview", "in.txt"}}) {
+    ProgramHarness h;
+    h.files.files["in.txt"] = "x\n";
+    h.ports.print_system_default = "Laser";
+    h.run(words);
+    EXPECT_EQ(h.ports.default_asked, 0) << words.front();
+  }
+  ProgramHarness h;
+  h.files.files["in.txt"] = "x\n";
+  h.ports.print_system_default = "Laser";
+  ASSERT_EQ(h.run({"in.txt"}), 0);
+  EXPECT_EQ(h.ports.default_asked, 1);
 }
 
 // The settings: built-in defaults, then the files, then the options.

@@ -58,6 +58,40 @@ case $document in
   *) fail "the job is not named after its title: $document" ;;
 esac
 
+# No port named: the CUPS default destination, as lpstat -d shows it (the
+# server's here), after TOLVERN_PORT, the configuration and LPDEST.
+lpadmin -h "$CUPS_SERVER" -p Other -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" \
+  2>"$WORK/lpadmin.err" || fail "lpadmin Other: $(cat "$WORK/lpadmin.err")"
+[ "$(lpstat -h "$CUPS_SERVER" -d)" = "system default destination: Laser" ] ||
+  fail "lpstat -d: $(lpstat -h "$CUPS_SERVER" -d 2>&1)"
+# default_queue WORDS...: the queue a run without a port sends its job to.
+default_queue() {
+  run_tolvern --verbose "$@" job.txt
+  [ $status -eq 0 ] || fail "$*: status $status: $(cat err.txt)"
+  sed -n 's/^tolvern: port cups:\([^ ]*\) is the CUPS queue .*/\1/p' err.txt
+}
+[ "$(default_queue)" = Laser ] || fail "no port: not the server's default: $(cat err.txt)"
+cmp want.pcl "$(wait_for_document "$WORK/device" "$size" '5-*')" ||
+  fail "the default destination passed on other bytes"
+# The user's lpoptions default wins over the server's, as for lp.
+mkdir -p .cups
+echo "Default Other" >.cups/lpoptions
+[ "$(default_queue)" = Other ] || fail "lpoptions' default not taken: $(cat err.txt)"
+[ "$(LPDEST=Laser default_queue)" = Laser ] || fail "LPDEST under CUPS's default: $(cat err.txt)"
+mkdir -p "$(dirname "$TOLVERN_SYSTEM_CONFIG")"
+printf 'port = cups:Laser\n' >"$TOLVERN_SYSTEM_CONFIG"
+[ "$(default_queue)" = Laser ] || fail "the configuration under CUPS's default: $(cat err.txt)"
+rm -f "$TOLVERN_SYSTEM_CONFIG" .cups/lpoptions
+TOLVERN_PORT=$WORK/port.pcl run_tolvern job.txt
+cmp want.pcl port.pcl || fail "TOLVERN_PORT under CUPS's default"
+# A CUPS without a default destination leaves the record's LPT1:.
+lpadmin -h "$CUPS_SERVER" -x Other && lpadmin -h "$CUPS_SERVER" -x Laser ||
+  fail "lpadmin -x failed"
+run_tolvern --verbose job.txt
+grep -q '^tolvern: port LPT1: is ' err.txt || fail "no default destination: $(cat err.txt)"
+lpadmin -h "$CUPS_SERVER" -p Laser -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" \
+  2>"$WORK/lpadmin.err" || fail "lpadmin Laser again: $(cat "$WORK/lpadmin.err")"
+
 run_tolvern job.txt cups:Missing
 [ $status -eq 1 ] || fail "cups:Missing: status $status"
 grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \

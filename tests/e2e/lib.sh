@@ -16,6 +16,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # file is one the test may write, the user's is under the test's HOME.
 export TOLVERN_SYSTEM_CONFIG="$WORK/etc/tolvern.conf" HOME="$WORK" XDG_CONFIG_HOME="$WORK/.config"
 unset TOLVERN_PORT LPDEST PRINTER
+# Nor this machine's CUPS server: a run without a port asks CUPS for its
+# default destination, and a test that wants one starts a server of its own.
+export CUPS_SERVER=$WORK/no-cups-server
 
 tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
@@ -55,7 +58,7 @@ start_terminal() {
   TERMINALS=$((${TERMINALS:-0} + 1))
   SOCKET="tolvern-e2e-$$-$TERMINALS"
   tmux_ -u new-session -d -s "$SESSION" -x "$width" -y "$height" -c "$WORK" \
-    "env -i PATH=/usr/bin:/bin HOME=$WORK TOLVERN_SYSTEM_CONFIG=$TOLVERN_SYSTEM_CONFIG TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+    "env -i PATH=/usr/bin:/bin HOME=$WORK TOLVERN_SYSTEM_CONFIG=$TOLVERN_SYSTEM_CONFIG CUPS_SERVER=$CUPS_SERVER TERM=screen-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
   tmux_ set-option -t "$SESSION" -g status off >/dev/null
   tmux_ resize-window -t "$SESSION" -x "$width" -y "$height" 2>/dev/null || true
   wait_for_text '\$' 10

@@ -106,6 +106,14 @@ class MemoryPortOpener : public PortOpener {
   std::shared_ptr<PrinterLog> log = std::make_shared<PrinterLog>();
   std::optional<int> fail_open;              // error number for open()
   std::map<std::string, int> failing_names;  // error number for open() of one name
+  // The print system's default destination, and how often it was asked.
+  std::optional<std::string> print_system_default;
+  int default_asked = 0;
+
+  std::optional<std::string> default_destination() override {
+    ++default_asked;
+    return print_system_default;
+  }
 
   std::unique_ptr<Port> open(const PortRequest& request) override {
     if (fail_open) throw SystemFailure{*fail_open, 0, ""};
