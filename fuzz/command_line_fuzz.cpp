@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/lp_options.h"
 #include "settings/setting_rules.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/lp_options.h"
 #include "filter_options.h"
 #include "settings/setting_rules.h"
 
