@@ -149,8 +149,8 @@ JobWords job_setting_words(const IppJob& job) {
 
 PrinterDefaults printer_defaults(const JobSettings& settings) {
   PrinterDefaults defaults;
-  std::vector<std::string_view> papers;
-  for (const PaperName& paper : kPapers) papers.push_back(paper.paper);
+  std::array<std::string_view, kPapers.size()> papers;
+  std::ranges::transform(kPapers, papers.begin(), &PaperName::paper);
   if (const auto paper = word_for("paper", papers, settings, &JobSettings::page_size)) {
     defaults.media = std::ranges::find(kPapers, *paper, &PaperName::paper)->media;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "printer_app/application.h"
 #include "printer_app/document_format.h"
@@ -24,7 +25,7 @@ constexpr const char* kAppName = "tolvern-printer-app";
 
 std::string option(const char* name, int count, cups_option_t* options, std::string fallback) {
   const char* value = cupsGetOption(name, count, options);
-  return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+  return value != nullptr && *value != '\0' ? std::string(value) : std::move(fallback);
 }
 
 std::string default_state_folder() {
