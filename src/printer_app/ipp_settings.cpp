@@ -2,24 +2,36 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "pages/paper.h"
 #include "settings/setting_rules.h"
 
 namespace tolvern::printer_app {
 namespace {
 
-constexpr std::array<PaperName, 8> kPapers = {{
-    {"na_letter_8.5x11in", "letter"},
-    {"na_legal_8.5x14in", "legal"},
-    {"na_executive_7.25x10.5in", "executive"},
-    {"iso_a4_210x297mm", "a4"},
-    {"na_monarch_3.875x7.5in", "monarch"},
-    {"na_number-10_4.125x9.5in", "com10"},
-    {"iso_dl_110x220mm", "dl"},
-    {"iso_c5_162x229mm", "c5"},
-}};
+// The paper sizes and sources the settings know, as IPP names them: every
+// size by its PWG name; every source by its word but "auto", which PAPPL
+// offers with every printer as the source of a job that names none.
+const std::vector<PaperName>& paper_table() {
+  static const std::vector<PaperName> names = [] {
+    std::vector<PaperName> result;
+    for (const pages::Paper& paper : pages::papers()) result.push_back({paper.pwg, paper.word});
+    return result;
+  }();
+  return names;
+}
 
-constexpr std::array<std::string_view, 4> kSources = {"current", "upper", "manual", "envelope"};
+const std::vector<std::string_view>& source_table() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> result;
+    for (const pages::PaperSource& source : pages::paper_sources()) {
+      if (source.word != "auto") result.push_back(source.word);
+    }
+    return result;
+  }();
+  return names;
+}
 
 const std::array<VendorAttribute, 3> kVendor = {{
     {"lpi", VendorSyntax::Integers, {"6", "8"}},
@@ -103,11 +115,11 @@ class WordList {
 }  // namespace
 
 std::span<const PaperName> paper_names() {
-  return kPapers;
+  return paper_table();
 }
 
 std::span<const std::string_view> source_names() {
-  return kSources;
+  return source_table();
 }
 
 std::span<const VendorAttribute> vendor_attributes() {
@@ -117,8 +129,8 @@ std::span<const VendorAttribute> vendor_attributes() {
 JobWords job_setting_words(const IppJob& job) {
   WordList words;
   if (!job.media.empty()) {
-    const auto paper = std::ranges::find(kPapers, job.media, &PaperName::media);
-    if (paper == kPapers.end()) {
+    const auto paper = std::ranges::find(paper_table(), job.media, &PaperName::media);
+    if (paper == paper_table().end()) {
       words.refuse("media '" + job.media + "' is not supported");
       return std::move(words).result();
     }
@@ -149,12 +161,12 @@ JobWords job_setting_words(const IppJob& job) {
 
 PrinterDefaults printer_defaults(const JobSettings& settings) {
   PrinterDefaults defaults;
-  std::array<std::string_view, kPapers.size()> papers;
-  std::ranges::transform(kPapers, papers.begin(), &PaperName::paper);
+  std::vector<std::string_view> papers(paper_table().size());
+  std::ranges::transform(paper_table(), papers.begin(), &PaperName::paper);
   if (const auto paper = word_for("paper", papers, settings, &JobSettings::page_size)) {
-    defaults.media = std::ranges::find(kPapers, *paper, &PaperName::paper)->media;
+    defaults.media = std::ranges::find(paper_table(), *paper, &PaperName::paper)->media;
   }
-  if (const auto source = word_for("tray", kSources, settings, &JobSettings::paper_source)) {
+  if (const auto source = word_for("tray", source_table(), settings, &JobSettings::paper_source)) {
     defaults.media_source = *source;
   }
   defaults.orientation = settings.orientation == "L" ? 4 : 3;
@@ -171,8 +183,8 @@ PrinterDefaults printer_defaults(const JobSettings& settings) {
 }
 
 std::optional<std::string> page_size_code(std::string_view media) {
-  const auto paper = std::ranges::find(kPapers, media, &PaperName::media);
-  if (paper == kPapers.end()) return std::nullopt;
+  const auto paper = std::ranges::find(paper_table(), media, &PaperName::media);
+  if (paper == paper_table().end()) return std::nullopt;
   return applied("paper", paper->paper, &JobSettings::page_size);
 }
 

@@ -29,8 +29,8 @@ add_app_printer office "file://$APP_OUTPUT/office.pcl" || fail "the file printer
 # The printer's attributes.
 app_ipp office printer-attributes.test >attributes.txt || fail "attributes: $(grep -E 'FAIL|EXPECTED' attributes.txt)"
 for want in \
-  'media-supported (1setOf keyword) = na_letter_8.5x11in,na_legal_8.5x14in,na_executive_7.25x10.5in,iso_a4_210x297mm,na_monarch_3.875x7.5in,na_number-10_4.125x9.5in,iso_dl_110x220mm,iso_c5_162x229mm' \
-  'media-source-supported (1setOf keyword) = current,upper,manual,envelope' \
+  'media-supported (1setOf keyword) = na_letter_8.5x11in,na_legal_8.5x14in,na_executive_7.25x10.5in,na_ledger_11x17in,iso_a4_210x297mm,iso_a3_297x420mm,iso_a5_148x210mm,iso_b5_176x250mm,jis_b5_182x257mm,na_monarch_3.875x7.5in,na_number-10_4.125x9.5in,iso_dl_110x220mm,iso_c5_162x229mm' \
+  'media-source-supported (1setOf keyword) = current,upper,manual,envelope,lower,large-capacity,envelope-feeder,auto' \
   'sides-supported (1setOf keyword) = one-sided,two-sided-long-edge,two-sided-short-edge' \
   'lpi-supported (1setOf integer) = 6,8' \
   'encoding-supported (1setOf keyword) = auto,utf-8,raw'; do
@@ -60,6 +60,8 @@ check_text_job legal-portrait-one-sided "--paper legal --portrait --sides one-si
 check_text_job envelope-tray-vendor "--paper com10 --tray envelope --lpi 8 --encoding raw" \
   "collection media-col {MEMBER keyword media-size-name na_number-10_4.125x9.5in MEMBER keyword media-source envelope}" \
   "integer lpi 8" "keyword encoding raw"
+check_text_job jis-b5-large-capacity "--paper jis-b5 --tray large-capacity" \
+  "collection media-col {MEMBER keyword media-size-name jis_b5_182x257mm MEMBER keyword media-source large-capacity}"
 grep -q "$(printf '\033\\*c1d5F')" "$APP_OUTPUT/office.pcl" || fail "the soft font was not sent"
 
 # The application's own command line sends a document without its format:
