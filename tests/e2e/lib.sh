@@ -19,6 +19,8 @@ unset TOLVERN_PORT LPDEST PRINTER
 # Nor this machine's CUPS server: a run without a port asks CUPS for its
 # default destination, and a test that wants one starts a server of its own.
 export CUPS_SERVER=$WORK/no-cups-server
+# Under the sanitizers, what the libraries keep to the end is no leak of ours.
+export LSAN_OPTIONS="suppressions=$E2E_DIR/libraries.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 tmux_() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 

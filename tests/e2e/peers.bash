@@ -188,6 +188,7 @@ AccessLog $root/log/access_log
 ErrorLog $root/log/error_log
 PageLog $root/log/page_log
 SystemGroup root
+SetEnv LSAN_OPTIONS $LSAN_OPTIONS
 ${CUPSD_SET_ENV:-}
 END
   for attempt in 1 2 3 4 5; do
@@ -285,8 +286,6 @@ start_printer_app() {
   require_programs ipptool
   : "${TOLVERN_PRINTER_APP:?set TOLVERN_PRINTER_APP to the Printer Application}"
   APP_OUTPUT=$state/output
-  # Under the sanitizers: what PAPPL itself keeps to the end is no leak of ours.
-  export LSAN_OPTIONS="suppressions=$E2E_DIR/pappl.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   # PAPPL names the command line's domain socket after the program
   # (/run/NAME.sock for root): a name of the test's own leaves the socket of
   # an installed service, and of other tests, alone.
