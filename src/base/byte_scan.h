@@ -51,6 +51,24 @@ const char* find_first_high_byte_or(const char* first, const char* last) {
   return first;
 }
 
+// The first byte of [first, last) that is below 32 (a control code or ESC),
+// or last: the end of a run of text in a PCL stream.
+inline const char* find_first_control(const char* first, const char* last) {
+#if defined(__SSE2__)
+  const __m128i highest = _mm_set1_epi8(31);
+  while (static_cast<std::size_t>(last - first) >= kScanBlock) {
+    const __m128i block = detail::load_block(first);
+    // A byte is at most 31 where the smaller of it and 31 is itself.
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, highest), block)));
+    if (mask != 0) return first + __builtin_ctz(mask);
+    first += kScanBlock;
+  }
+#endif
+  while (first != last && static_cast<unsigned char>(*first) >= 32) ++first;
+  return first;
+}
+
 // The first byte of [first, last) that is not printable ASCII: a control
 // code, DEL or a byte above 127; or last.
 inline const char* find_first_not_printable(const char* first, const char* last) {

@@ -138,13 +138,18 @@ void report_output_failure(Run& run, std::ostream& out, const OutputFailed& fail
 class TextPages final : public pages::PageSink {
  public:
   explicit TextPages(std::ostream& out) : out_(out) {}
+  // A page's text goes out in one write, built in room kept from page to page.
   void page(pages::Page&& page) override {
-    if (page.number > 1) out_ << '\f';
-    for (const std::string& row : pages::page_rows(page)) out_ << row << '\n';
+    text_.clear();
+    if (page.number > 1) text_ += '\f';
+    pages::append_page_text(page, room_, text_);
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
   }
 
  private:
   std::ostream& out_;
+  pages::PageTextRoom room_;
+  std::string text_;
 };
 
 int preview_as_text(Run& run, std::ostream& out) {

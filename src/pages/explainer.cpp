@@ -2,22 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "pages/paper.h"
 #include "pages/pcl_commands.h"
 
 namespace tolvern::pages {
 namespace {
 
-constexpr std::size_t kTextShown = 40;
 constexpr std::size_t kBytesColumn = 22;
-// A line of control codes names at most this many: a file of nothing else
-// (a device of zeros) must not make one line that grows without end.
-constexpr std::size_t kControlsPerLine = 8;
+constexpr std::string_view kDigitPairs =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // A number as a printer reads it: whole numbers without a point.
 std::string number(double value) {
@@ -30,22 +33,45 @@ std::string number(double value) {
   return buffer;
 }
 
-// Bytes for the screen: ESC as "ESC", other bytes outside printable ASCII as \xHH.
-std::string shown(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
+// The most bytes `put_shown` writes for one byte.
+constexpr std::size_t kMostShownBytes = 4;
+
+// Bytes for the screen: ESC as "ESC", other bytes outside printable ASCII as
+// \xHH; written at `out`, giving the end.
+char* put_shown(char* out, std::string_view bytes) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at != end) {
+    // Printable ASCII, most of any text, goes as it is, a run at a time.
+    const char* const special = find_first_not_printable(at, end);
+    std::memcpy(out, at, static_cast<std::size_t>(special - at));
+    out += special - at;
+    if (special == end) break;
+    at = special + 1;
+    const auto byte = static_cast<unsigned char>(*special);
     if (byte == 0x1b) {
-      out += "ESC ";
-    } else if (byte < 32 || byte >= 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
+      std::memcpy(out, "ESC ", 4);
+      out += 4;
     } else {
-      out += c;
+      *out++ = '\\';
+      *out++ = 'x';
+      *out++ = kHex[byte >> 4];
+      *out++ = kHex[byte & 15];
     }
   }
   return out;
+}
+
+std::string shown(std::string_view bytes) {
+  std::string out(bytes.size() * kMostShownBytes, ' ');
+  out.resize(static_cast<std::size_t>(put_shown(out.data(), bytes) - out.data()));
+  return out;
+}
+
+char* put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 std::string_view control_name(char code) {
@@ -367,44 +393,117 @@ std::string pjl_meaning(std::string_view line) {
 
 Explainer::Explainer(std::ostream& out) : out_(out), scanner_(*this) {}
 
+// The lines are written through a pointer into a buffer that goes to the
+// stream when it holds kOutputBlock bytes, and at the end.
+char* Explainer::begin_line(std::uint64_t offset, std::size_t room) {
+  constexpr std::size_t kOffsetColumns = 10;
+  constexpr std::size_t kHead = 32;  // the offset (up to 20 digits) and two blanks
+  if (output_.size() < used_ + kHead + room + 1) output_.resize(used_ + kHead + room + 1);
+  char* out = output_.data() + used_;
+  constexpr std::uint64_t kWidest = 9'999'999'999;  // the most the column holds
+  if (offset > kWidest) {
+    out = std::to_chars(out, out + 24, offset).ptr;
+  } else {
+    // Right-aligned in the column: blanks, then the digits from the right.
+    std::memcpy(out, "            ", kOffsetColumns);
+    char* digit = out + kOffsetColumns;
+    // Two digits at a time, in 32 bits where the offset fits (it nearly always does).
+    const auto put_digits = [&digit](auto value) {
+      while (value >= 100) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        digit -= 2;
+        std::memcpy(digit, kDigitPairs.data() + pair, 2);
+      }
+      if (value >= 10) {
+        digit -= 2;
+        std::memcpy(digit, kDigitPairs.data() + static_cast<std::size_t>(value) * 2, 2);
+      } else {
+        *--digit = static_cast<char>('0' + value);
+      }
+    };
+    if (offset <= 0xFFFFFFFF) {
+      put_digits(static_cast<std::uint32_t>(offset));
+    } else {
+      put_digits(offset);
+    }
+    out += kOffsetColumns;
+  }
+  std::memcpy(out, "  ", 2);
+  return out + 2;
+}
+
+void Explainer::end_line(char* end) {
+  *end++ = '\n';
+  used_ = static_cast<std::size_t>(end - output_.data());
+  if (used_ >= kOutputBlock) write_output();
+}
+
+void Explainer::write_output() {
+  out_.write(output_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+// The bytes' column, padded to its width (one blank at least).
+char* Explainer::put_bytes_column(char* out, std::string_view bytes) {
+  out = put(out, bytes);
+  const std::size_t pad = bytes.size() < kBytesColumn ? kBytesColumn - bytes.size() : 1;
+  std::memset(out, ' ', pad);
+  return out + pad;
+}
+
 void Explainer::line(std::uint64_t offset, std::string_view bytes, std::string_view meaning) {
-  char head[24];
-  std::snprintf(head, sizeof head, "%10llu  ", static_cast<unsigned long long>(offset));
-  std::string text = head;
-  text += bytes;
-  text.append(bytes.size() < kBytesColumn ? kBytesColumn - bytes.size() : 1, ' ');
-  text += meaning;
-  text += '\n';
-  out_ << text;
+  char* out = begin_line(offset, bytes.size() + kBytesColumn + meaning.size());
+  out = put_bytes_column(out, bytes);
+  end_line(put(out, meaning));
 }
 
 void Explainer::flush_text() {
   if (text_count_ == 0) return;
-  std::string meaning = text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ";
-  meaning += std::to_string(text_count_) + (text_count_ == 1 ? " character: " : " characters: ");
-  meaning += shown(text_start_);
-  if (text_count_ > text_start_.size()) {
-    while (meaning.back() == ' ') meaning.pop_back();
-    meaning += " ...";
+  char* out = begin_line(text_offset_, kBytesColumn + 64 + text_start_.size * kMostShownBytes);
+  out = put_bytes_column(out, "");
+  out = put(out, text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ");
+  out = std::to_chars(out, out + 24, text_count_).ptr;
+  out = put(out, text_count_ == 1 ? " character: " : " characters: ");
+  out = put_shown(out, text_start_.view());
+  if (text_count_ > text_start_.size) {
+    while (out[-1] == ' ') --out;
+    out = put(out, " ...");
   }
-  line(text_offset_, "", meaning);
+  end_line(out);
   text_count_ = 0;
   text_start_.clear();
 }
 
 void Explainer::flush_controls() {
   if (controls_.empty()) return;
-  std::string bytes;
-  std::string meaning;
-  for (const char c : controls_) {
-    if (!bytes.empty()) {
-      bytes += ' ';
-      meaning += ", ";
-    }
-    bytes += control_mnemonic(c);
-    meaning += control_name(c);
+  constexpr std::size_t kLongestName = 32;
+  char* out = begin_line(controls_offset_, kBytesColumn + controls_.size * (4 + kLongestName + 2));
+  // Most runs are the same as the one before (CR LF after every line of text).
+  if (controls_.view() == last_controls_.view()) {
+    end_line(put(out, last_controls_text_));
+    controls_.clear();
+    return;
   }
-  line(controls_offset_, bytes, meaning);
+  char* const text_start = out;
+  char* const bytes_start = out;
+  for (const char c : controls_.view()) {
+    if (out != bytes_start) *out++ = ' ';
+    out = put(out, control_mnemonic(c));
+  }
+  const auto bytes_size = static_cast<std::size_t>(out - bytes_start);
+  const std::size_t pad = bytes_size < kBytesColumn ? kBytesColumn - bytes_size : 1;
+  std::memset(out, ' ', pad);
+  out += pad;
+  bool first = true;
+  for (const char c : controls_.view()) {
+    if (!first) out = put(out, ", ");
+    first = false;
+    out = put(out, control_name(c));
+  }
+  last_controls_ = controls_;
+  last_controls_text_.assign(text_start, static_cast<std::size_t>(out - text_start));
+  end_line(out);
   controls_.clear();
 }
 
@@ -420,16 +519,14 @@ void Explainer::text(std::string_view bytes, std::uint64_t offset) {
     text_is_hpgl_ = in_hpgl_;
   }
   text_count_ += bytes.size();
-  if (text_start_.size() < kTextShown) {
-    text_start_ += bytes.substr(0, kTextShown - text_start_.size());
-  }
+  text_start_.append(bytes);
 }
 
 void Explainer::control(char code, std::uint64_t offset) {
   flush_text();
-  if (controls_.size() == kControlsPerLine) flush_controls();
+  if (controls_.size == kControlsPerLine) flush_controls();
   if (controls_.empty()) controls_offset_ = offset;
-  controls_ += code;
+  controls_.append(std::string_view(&code, 1));
 }
 
 void Explainer::escape(char code, std::uint64_t offset) {
@@ -605,6 +702,7 @@ void Explainer::pjl(std::string_view line, std::uint64_t offset) {
 void Explainer::finish() {
   scanner_.finish();
   flush_pending();
+  write_output();
   out_.flush();
 }
 

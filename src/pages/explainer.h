@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -33,18 +35,50 @@ class Explainer : private PclHandler {
   void flush_controls();
   void flush_pending();
   void line(std::uint64_t offset, std::string_view bytes, std::string_view meaning);
+  char* begin_line(std::uint64_t offset, std::size_t room);
+  char* put_bytes_column(char* out, std::string_view bytes);
+  void end_line(char* end);
+  void write_output();
   std::string meaning_of(const PclGroup& group);
 
+  static constexpr std::size_t kOutputBlock = 64 * 1024;
+  static constexpr std::size_t kTextShown = 40;
+  // A line of control codes names at most this many: a file of nothing else
+  // (a device of zeros) must not make one line that grows without end.
+  static constexpr std::size_t kControlsPerLine = 8;
+
+  // Up to N bytes kept in place: gathered for every line of a job.
+  template <std::size_t N>
+  struct FewBytes {
+    std::array<char, N> bytes{};
+    std::size_t size = 0;
+
+    std::string_view view() const { return {bytes.data(), size}; }
+    bool empty() const { return size == 0; }
+    void clear() { size = 0; }
+    // As much of `more` as there is room for.
+    void append(std::string_view more) {
+      const std::size_t count = std::min(more.size(), N - size);
+      std::copy_n(more.data(), count, bytes.data() + size);
+      size += count;
+    }
+  };
+
   std::ostream& out_;
+  std::string output_;  // lines not yet written; only grows
+  std::size_t used_ = 0;
   PclScanner scanner_;
   // A run of text being gathered: where it began, how long it is, its start.
   std::uint64_t text_offset_ = 0;
   std::uint64_t text_count_ = 0;
-  std::string text_start_;
+  FewBytes<kTextShown> text_start_;
   bool text_is_hpgl_ = false;
   // Control codes in a row.
   std::uint64_t controls_offset_ = 0;
-  std::string controls_;
+  FewBytes<kControlsPerLine> controls_;
+  // The run of control codes explained last, and its line after the offset.
+  FewBytes<kControlsPerLine> last_controls_;
+  std::string last_controls_text_;
   int font_id_ = 0;
   bool in_hpgl_ = false;
   bool transparent_ = false;

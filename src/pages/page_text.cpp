@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/cp437.h"
 
@@ -39,27 +40,87 @@ char32_t glyph(const Cell& cell) {
   return U' ';
 }
 
-std::string line_text(const Line& line, bool with_cut) {
-  std::string out;
-  out.reserve(line.cells.size() + line.cut.size());
-  for (const Cell& cell : line.cells) append_utf8(out, glyph(cell));
-  if (with_cut) {
-    for (const Cell& cell : line.cut) append_utf8(out, glyph(cell));
+namespace {
+
+// A cell's glyph as UTF-8 at `out`; printable ASCII, most of any text, as it is.
+char* put_cell(char* out, const Cell& cell) {
+  const auto byte = static_cast<std::uint8_t>(cell.byte);
+  if (byte >= 0x20 && byte < 0x80) {
+    *out = cell.byte;
+    return out + 1;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return put_utf8(out, glyph(cell));
+}
+
+// The line's text at `out`, which has room for four bytes a cell; gives the
+// end, trailing blanks dropped.
+char* put_line_text(char* out, const Line& line, bool with_cut) {
+  char* const start = out;
+  for (const Cell& cell : line.cells) out = put_cell(out, cell);
+  if (with_cut) {
+    for (const Cell& cell : line.cut) out = put_cell(out, cell);
+  }
+  while (out != start && out[-1] == ' ') --out;
   return out;
 }
 
-std::vector<std::string> page_rows(const Page& page) {
-  std::vector<std::string> rows;
-  if (page.lines.empty()) return rows;
-  const int first = std::min(0, page.lines.front().row);
+constexpr std::size_t kMostBytesACell = 4;
+
+}  // namespace
+
+std::string line_text(const Line& line, bool with_cut) {
+  std::string out((line.cells.size() + (with_cut ? line.cut.size() : 0)) * kMostBytesACell, ' ');
+  out.resize(static_cast<std::size_t>(put_line_text(out.data(), line, with_cut) - out.data()));
+  return out;
+}
+
+void append_page_text(const Page& page, PageTextRoom& room, std::string& out) {
+  if (page.lines.empty()) return;
+  // The lines go down the page, but their rows need not: a row is counted
+  // in the line spacing in force when its line began.
+  int first = 0;
+  int last = 0;
+  std::size_t cells = 0;
   for (const Line& line : page.lines) {
-    const auto row = static_cast<std::size_t>(line.row - first);
-    if (rows.size() <= row) rows.resize(row + 1);
-    // Lines between two rows (a half line feed) share the nearer row.
-    std::string text = line_text(line);
-    if (text.size() > rows[row].size()) rows[row] = std::move(text);
+    first = std::min(first, line.row);
+    last = std::max(last, line.row);
+    cells += line.cells.size();
+  }
+  const int last_row = last - first;
+  // The room only grows: the lines' texts are written through a pointer.
+  if (room.lines.size() < cells * kMostBytesACell) room.lines.resize(cells * kMostBytesACell);
+  room.rows.assign(static_cast<std::size_t>(last_row) + 1, PageTextRoom::Row{});
+  char* const start = room.lines.data();
+  char* at = start;
+  for (const Line& line : page.lines) {
+    char* const end = put_line_text(at, line, false);
+    PageTextRoom::Row& row = room.rows[static_cast<std::size_t>(line.row - first)];
+    const auto size = static_cast<std::size_t>(end - at);
+    if (size > row.size) row = {static_cast<std::size_t>(at - start), size};
+    at = end;
+  }
+  const std::size_t used = room.rows.size();
+  std::size_t bytes = used;
+  for (std::size_t r = 0; r < used; ++r) bytes += room.rows[r].size;
+  const std::size_t from = out.size();
+  out.resize(from + bytes);
+  char* put = out.data() + from;
+  for (std::size_t r = 0; r < used; ++r) {
+    std::memcpy(put, start + room.rows[r].at, room.rows[r].size);
+    put += room.rows[r].size;
+    *put++ = '\n';
+  }
+}
+
+std::vector<std::string> page_rows(const Page& page) {
+  PageTextRoom room;
+  std::string text;
+  append_page_text(page, room, text);
+  std::vector<std::string> rows;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = text.find('\n', from);
+    rows.push_back(text.substr(from, end - from));
+    from = end + 1;
   }
   return rows;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/byte_scan.h"
+
 namespace tolvern::pages {
 namespace {
 
@@ -43,10 +45,10 @@ bool enters_a_language(std::string_view line) {
   return words == "ENTERLANGUAGE";
 }
 
-// The first byte below 32 (a control code or ESC), or `end`.
+// The first byte below 32 (a control code or ESC), or `end`: a run of text
+// is searched 16 bytes at a time.
 const char* next_control(const char* from, const char* end) {
-  while (from != end && static_cast<unsigned char>(*from) >= 32) ++from;
-  return from;
+  return find_first_control(from, end);
 }
 
 }  // namespace
