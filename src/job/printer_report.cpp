@@ -174,7 +174,9 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
 
 std::optional<pjl::Wrapper> pjl_wrapper(const Run& run) {
   if (!run.settings.pjl) return std::nullopt;
-  const std::string& file = run.settings.file_to_print;
+  // The job's own name where it has one (-t, a Printer Application's job),
+  // else the text file's.
+  const std::string& file = run.job_title.value_or(run.settings.file_to_print);
   return pjl::Wrapper{pjl::job_name(file), pjl::panel_text(file),
                       run.mode().verbose || run.mode().printer_pages, run.mode().verbose};
 }

@@ -33,10 +33,11 @@ const std::vector<std::string_view>& source_table() {
   return names;
 }
 
-const std::array<VendorAttribute, 3> kVendor = {{
+const std::array<VendorAttribute, 4> kVendor = {{
     {"lpi", VendorSyntax::Integers, {"6", "8"}},
     {"encoding", VendorSyntax::Keywords, {"auto", "utf-8", "raw"}},
     {"symbol-sets", VendorSyntax::Text, {}},
+    {"pjl", VendorSyntax::Keywords, {"off", "on"}},
 }};
 
 // The setting's value as the run holds it for a word the rule takes.
@@ -177,7 +178,8 @@ PrinterDefaults printer_defaults(const JobSettings& settings) {
   }
   defaults.vendor = {{"lpi", settings.lines_per_inch},
                      {"encoding", encoding_word(settings.encoding)},
-                     {"symbol-sets", set_list_words(settings.symbol_sets)}};
+                     {"symbol-sets", set_list_words(settings.symbol_sets)},
+                     {"pjl", settings.pjl ? "on" : "off"}};
   std::erase_if(defaults.vendor, [](const auto& named) { return named.second.empty(); });
   return defaults;
 }

@@ -102,6 +102,9 @@ constexpr const char* kStrings =
     "\"encoding.utf-8\" = \"UTF-8\";\n"
     "\"encoding.raw\" = \"Byte for byte\";\n"
     "\"symbol-sets\" = \"Symbol sets\";\n"
+    "\"pjl\" = \"PJL job and the printer's report\";\n"
+    "\"pjl.off\" = \"Off\";\n"
+    "\"pjl.on\" = \"On\";\n"
     "\"media-source.current\" = \"Current\";\n"
     "\"media-source.upper\" = \"Upper tray\";\n";
 

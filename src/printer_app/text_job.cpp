@@ -98,6 +98,8 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
   line.quiet = true;
   line.settings = words.words;
   line.file_to_print = papplJobGetFilename(job);
+  // The job's name, not the spool file's, for the printer's panel.
+  line.title = papplJobGetName(job);
   line.printer_port = port_name.value_or(papplPrinterGetDeviceURI(printer));
 
   JobConsole console(job);

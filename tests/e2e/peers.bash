@@ -350,8 +350,15 @@ app_print() {
     printf '{\n  OPERATION Print-Job\n  GROUP operation-attributes-tag\n'
     printf '  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n'
     printf '  ATTR uri printer-uri $uri\n  ATTR name requesting-user-name tester\n'
-    printf '  ATTR mimeMediaType document-format %s\n  GROUP job-attributes-tag\n' "$format"
-    for attribute in "$@"; do printf '  ATTR %s\n' "$attribute"; done
+    printf '  ATTR mimeMediaType document-format %s\n' "$format"
+    # The job's name is an operation attribute; the others are the job's.
+    for attribute in "$@"; do
+      case $attribute in "name job-name "*) printf '  ATTR %s\n' "$attribute" ;; esac
+    done
+    printf '  GROUP job-attributes-tag\n'
+    for attribute in "$@"; do
+      case $attribute in "name job-name "*) ;; *) printf '  ATTR %s\n' "$attribute" ;; esac
+    done
     printf '  FILE $filename\n  STATUS successful-ok\n  EXPECT job-id\n}\n'
   } >"$WORK/job.test"
   cat "$E2E_DIR/ipp/wait-for-job.test" >>"$WORK/job.test"

@@ -33,7 +33,8 @@ for want in \
   'media-source-supported (1setOf keyword) = current,upper,manual,envelope,lower,large-capacity,envelope-feeder,auto' \
   'sides-supported (1setOf keyword) = one-sided,two-sided-long-edge,two-sided-short-edge' \
   'lpi-supported (1setOf integer) = 6,8' \
-  'encoding-supported (1setOf keyword) = auto,utf-8,raw'; do
+  'encoding-supported (1setOf keyword) = auto,utf-8,raw' \
+  'pjl-supported (1setOf keyword) = off,on'; do
   grep -qF -- "$want" attributes.txt || fail "the printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
 done
 
@@ -60,6 +61,8 @@ check_text_job legal-portrait-one-sided "--paper legal --portrait --sides one-si
 check_text_job envelope-tray-vendor "--paper com10 --tray envelope --lpi 8 --encoding raw" \
   "collection media-col {MEMBER keyword media-size-name na_number-10_4.125x9.5in MEMBER keyword media-source envelope}" \
   "integer lpi 8" "keyword encoding raw"
+check_text_job pjl-wrapper "--pjl -t letter" "keyword pjl on" "name job-name letter"
+grep -q '@PJL' "$APP_OUTPUT/office.pcl" || fail "pjl on: no PJL job around the text"
 check_text_job jis-b5-large-capacity "--paper jis-b5 --tray large-capacity" \
   "collection media-col {MEMBER keyword media-size-name jis_b5_182x257mm MEMBER keyword media-source large-capacity}"
 grep -q "$(printf '\033\\*c1d5F')" "$APP_OUTPUT/office.pcl" || fail "the soft font was not sent"

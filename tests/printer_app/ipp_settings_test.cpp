@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"encoding", "raw"}, {"colour", "red"}, {"symbol-sets", ""}, {"lpi", "6"}}},
                 {{"copies", "3"}, {"encoding", "raw"}, {"lpi", "6"}},
                 ""},
+        JobCase{"PjlOn", {"", "", 7, 1, "", {{"pjl", "on"}}}, {{"copies", "1"}, {"pjl", "on"}}, ""},
+        JobCase{"PjlNotTaken", {"", "", 7, 1, "", {{"pjl", "maybe"}}}, {}, "pjl 'maybe'"},
         JobCase{"SymbolSetList",
                 {"", "", 7, 1, "", {{"symbol-sets", "PC-8,ISO-Latin-1"}}},
                 {{"copies", "1"}, {"symbol-sets", "PC-8,ISO-Latin-1"}},
@@ -159,6 +161,7 @@ TEST_P(PrinterDefaultsFromSettings, ComeBackAsTheSameSettings) {
   EXPECT_EQ(printed.lines_per_inch, configured.lines_per_inch);
   EXPECT_EQ(printed.encoding, configured.encoding);
   EXPECT_EQ(printed.symbol_sets, configured.symbol_sets);
+  EXPECT_EQ(printed.pjl, configured.pjl);
   EXPECT_EQ(printed.sides.empty() ? "0" : printed.sides,
             configured.sides.empty() ? "0" : configured.sides);
 }
@@ -173,18 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"sides", "two-sided-short-edge"},
                                     {"lpi", "8"},
                                     {"encoding", "utf-8"},
-                                    {"symbol-sets", "Roman-8"}},
+                                    {"symbol-sets", "Roman-8"},
+                                    {"pjl", "on"}},
                                    "iso_a4_210x297mm",
                                    "manual",
                                    4,
                                    "two-sided-short-edge"},
                       DefaultsCase{"LedgerFromTheEnvelopeFeeder",
-                     {{"paper", "ledger"}, {"tray", "envelope-feeder"}},
-                     "na_ledger_11x17in",
-                     "envelope-feeder",
-                     3,
-                     "one-sided"},
-        DefaultsCase{"PaperByCode",
+                                   {{"paper", "ledger"}, {"tray", "envelope-feeder"}},
+                                   "na_ledger_11x17in",
+                                   "envelope-feeder",
+                                   3,
+                                   "one-sided"},
+                      DefaultsCase{"PaperByCode",
                                    {{"paper", "90"}, {"tray", "3"}, {"sides", "one-sided"}},
                                    "iso_dl_110x220mm",
                                    "envelope",
