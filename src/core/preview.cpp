@@ -61,7 +61,6 @@ class SinkPortOpener final : public PortOpener {
 // that says why it did not.
 struct JobOutcome {
   std::string failure;
-  std::string failure_detail;  // what the system said, as the error trap tells it
   bool missing_file = false;
   std::vector<std::string> notes;  // the job's lines for standard error (a font not found)
 };
@@ -102,7 +101,6 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
   } catch (const RunError& error) {
     outcome.failure = error_report_line(error, job.file_named_in_errors());
     if (outcome.failure.rfind("tolvern: ", 0) == 0) outcome.failure.erase(0, 9);
-    outcome.failure_detail = display_system_text(error.detail);
   }
   outcome.notes = lines_of(reports.str());
   return outcome;
@@ -171,7 +169,6 @@ int preview_as_text(Run& run, std::ostream& out) {
   for (const std::string& note : outcome.notes) run.console().report(note);
   if (!outcome.failure.empty()) {
     run.console().report("tolvern: " + outcome.failure);
-    if (!outcome.failure_detail.empty()) run.console().report("tolvern: " + outcome.failure_detail);
     return exit_status::kRunError;
   }
   run.console().report("tolvern: " + pages::summary_text(model.summary()));
@@ -348,8 +345,7 @@ int explain_file(Run& run, std::ostream& out) {
     report_output_failure(run, out, failed);
     return exit_status::kRunError;
   } catch (const SystemFailure& failure) {
-    run.console().report("tolvern: cannot read " + display_text(name) + " (" + failure.detail +
-                         ")");
+    run.console().report("tolvern: " + display_system_text(failure.detail));
     return exit_status::kRunError;
   }
 }

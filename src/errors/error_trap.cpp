@@ -1,9 +1,9 @@
 #include "errors/error_trap.h"
 
 #include "base/status_numbers.h"
+#include "base/system_names.h"
 #include "errors/display_text.h"
 #include "platform/error_numbers.h"
-#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
@@ -60,6 +60,12 @@ std::string error_report_line(const RunError& error, const std::string& name) {
   std::string line = "tolvern: ";
   // The refusal is no failure of the system: its words say all there is.
   if (error.number == error_number::kNotAPrintFile) return line + display_text(message);
+  // What failed and why, as the failing operation tells it, then where.
+  if (!error.detail.empty()) {
+    return line + display_system_text(error.detail) + " (error " + std::to_string(error.number) +
+           " at " + std::to_string(location) + ")";
+  }
+  // A failure with no words of its own (a code's bad argument): the window's.
   if (!message.empty()) line += display_text(message) + " ";
   line += "(error " + std::to_string(error.number) + ", " +
           std::string(error_meaning(error.number)) + ", at " + std::to_string(location) + ")";
@@ -77,8 +83,6 @@ int error_trap(Run& run, const RunError& error) {
                         run.windows().interior_columns()));
   run.show();
   run.console().report(error_report_line(error, name));
-  // What the system said, for the user who has to put it right.
-  if (!error.detail.empty()) run.console().report("tolvern: " + display_system_text(error.detail));
   run.release_streams();
   return exit_status::kRunError;
 }

@@ -12,7 +12,10 @@ namespace tolvern {
 // failing operation was on the port, else the file being read.
 std::string error_message(int number, int location, const std::string& name);
 
-// The standard-error line for a run error, word for word.
+// The standard-error line for a run error, word for word: what failed first,
+// as the failing operation says it ("NAME: cannot WHAT: REASON"), the error
+// number and location at its end; a failure without such words (a code's
+// bad argument) the window's text, the number, its meaning and the location.
 std::string error_report_line(const RunError& error, const std::string& name);
 
 // Shows the error window over whatever is open, hands the standard-error line

@@ -63,8 +63,10 @@ PortRequest port_request(const Run& run) {
 // standard input), must not be the port: opening the port would empty it.
 void refuse_port_that_is_the_text_file(Run& run, const ByteSource& text) {
   if (run.files().is_port(port_request(run), text)) {
+    const std::string& port = run.settings.printer_port;
     throw RunError{error_number::kPortIsTextFile, Location::OpenPort,
-                   "the printer port is the file being printed"};
+                   (is_standard_output(port) ? std::string("standard output") : port) +
+                       ": cannot print into the text file being printed"};
   }
 }
 

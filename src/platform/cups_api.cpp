@@ -16,7 +16,7 @@ std::optional<CupsApi> load_cups() {
   if (library == nullptr) return std::nullopt;
   CupsApi api;
   bool complete = true;
-#define TOLVERN_CUPS_RESOLVE(name)                                             \
+#define TOLVERN_CUPS_RESOLVE(name)                                         \
   api.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
   complete = complete && api.name != nullptr;
   TOLVERN_CUPS_FUNCTIONS(TOLVERN_CUPS_RESOLVE)

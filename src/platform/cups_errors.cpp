@@ -20,8 +20,8 @@ bool ipp_succeeded(ipp_status_t status) {
 
 SystemFailure cups_failure(CupsStage stage, std::string_view what, std::string_view name,
                            ipp_status_t status, std::string_view message) {
-  std::string detail(what);
-  detail.append(" ").append(name).append(": ");
+  std::string detail(name);
+  detail.append(": cannot ").append(what).append(": ");
   detail += message.empty() ? std::string_view("failed") : message;
   detail.append(" (").append(cups().ippErrorString(status)).append(")");
   return SystemFailure{cups_error_number(stage), 0, std::move(detail)};

@@ -23,9 +23,9 @@ int cups_error_number(CupsStage stage);
 // Whether an IPP status is one of the successful-ok codes.
 bool ipp_succeeded(ipp_status_t status);
 
-// The failure to throw: the detail reads "WHAT NAME: MESSAGE (keyword)",
-// as in "create job cups:Office: The printer or class does not exist.
-// (client-error-not-found)".
+// The failure to throw: the detail reads "NAME: cannot WHAT: MESSAGE
+// (keyword)", as in "cups:Office: cannot create job: The printer or class
+// does not exist. (client-error-not-found)".
 SystemFailure cups_failure(CupsStage stage, std::string_view what, std::string_view name,
                            ipp_status_t status, std::string_view message);
 

@@ -439,14 +439,14 @@ class CupsJob final : public PortSink {
     } else {
       connect_to_server();
     }
-    info_.reset(waits_.call("get the printer attributes of", {http_.get()},
+    info_.reset(waits_.call("get the printer attributes", {http_.get()},
                             [&] { return cups().cupsCopyDestInfo(http_.get(), dest_.get()); }));
     if (!info_) {
       // A queue is named without asking the server first: this is where a
       // name the server does not know shows.
       const bool unknown =
           !target_.device && waits_.last_error().status == IPP_STATUS_ERROR_NOT_FOUND;
-      fail(CupsStage::Opening, unknown ? "find" : "get the printer attributes of");
+      fail(CupsStage::Opening, unknown ? "find" : "get the printer attributes");
     }
     check_format();
   }
@@ -509,9 +509,9 @@ class CupsJob final : public PortSink {
   // it. The default destination is the server's answer to one request.
   void connect_to_server() {
     int cancel = 0;
-    http_ = waits_.call("connect to CUPS server " + server_text() + " for", {nullptr, &cancel},
+    http_ = waits_.call("connect to CUPS server " + server_text(), {nullptr, &cancel},
                         [&] { return connect_to_server(kConnectMilliseconds, &cancel); });
-    if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text() + " for");
+    if (!http_) fail(CupsStage::Opening, "connect to CUPS server " + server_text());
     waits_.attach(http_.get());
     if (target_.queue.empty()) {
       dest_.reset(waits_.call("find default destination", {http_.get()}, [&] {
@@ -539,9 +539,9 @@ class CupsJob final : public PortSink {
       fail(CupsStage::Opening, "read printer URI");
     }
     int cancel = 0;
-    http_ = waits_.call("connect to", {nullptr, &cancel},
+    http_ = waits_.call("connect", {nullptr, &cancel},
                         [&] { return connect_to_device(kConnectMilliseconds, &cancel); });
-    if (!http_) fail(CupsStage::Opening, "connect to");
+    if (!http_) fail(CupsStage::Opening, "connect");
     waits_.attach(http_.get());
   }
 
@@ -720,10 +720,12 @@ std::optional<std::string> cups_default_destination(const WaitSettings& waits) {
   try {
     ServerWaits server(waits, "the CUPS default destination");
     int cancel = 0;
-    const Http http = server.call("connect to CUPS server for", {nullptr, &cancel}, [&] {
-      return Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
-                                      cups().cupsEncryption(), 1, kConnectMilliseconds, &cancel));
-    });
+    const Http http =
+        server.call("connect to CUPS server " + server_text(), {nullptr, &cancel}, [&] {
+          return Http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                          cups().cupsEncryption(), 1, kConnectMilliseconds,
+                                          &cancel));
+        });
     if (!http) return std::nullopt;
     server.attach(http.get());
     // The user's lpoptions default first, else the server's.

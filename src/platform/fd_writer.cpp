@@ -38,8 +38,8 @@ milliseconds StallWatch::wait_budget() {
   }
   const auto waited = std::chrono::duration_cast<milliseconds>(now - since_);
   if (waited >= settings_.progress_timeout) {
-    std::string detail(what_);
-    detail.append(" ").append(name_).append(": ").append(stall_).append(" for ");
+    std::string detail(name_);
+    detail.append(": cannot ").append(what_).append(": ").append(stall_).append(" for ");
     detail += std::to_string(settings_.progress_timeout.count()) + " ms";
     throw SystemFailure{error_number::kDeviceTimeout, 0, std::move(detail)};
   }

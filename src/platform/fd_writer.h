@@ -40,7 +40,7 @@ struct WaitSettings {
 // no progress for the whole timeout is a device timeout (24).
 class StallWatch {
  public:
-  // The failure reads "WHAT NAME: STALL for N ms"; the texts must outlive the watch.
+  // The failure reads "NAME: cannot WHAT: STALL for N ms"; the texts must outlive the watch.
   StallWatch(const WaitSettings& settings, std::string_view what, std::string_view name,
              std::string_view stall = "no progress");
 

@@ -59,8 +59,11 @@ PortTarget parallel_port(int n, const PortNameContext& context) {
   for (const std::string& path : candidates) {
     if (context.exists(path)) return device(path);
   }
+  // Often the built-in default on a machine with no printer at these
+  // ports: the words say how to name one.
   return unavailable("LPT" + std::to_string(n) + ": neither " + candidates[0] + " nor " +
-                     candidates[1] + " exists");
+                     candidates[1] + " exists; name the printer: tolvern FILE " +
+                     "socket://HOST:9100, tolvern -d QUEUE FILE, or tolvern-setup --port NAME");
 }
 
 // "COM1", "COM1:" and "COM1:19200,N,8,1".

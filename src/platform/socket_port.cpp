@@ -45,7 +45,7 @@ AddressList look_up(const SocketAddress& address, const std::string& name) {
   const int result = ::getaddrinfo(address.host.c_str(), address.port.c_str(), &hints, &list);
   if (result != 0) {
     const int sys_errno = result == EAI_SYSTEM ? errno : 0;
-    std::string detail = "look up " + name + ": ";
+    std::string detail = name + ": cannot look up: ";
     detail += result == EAI_SYSTEM ? std::string(errno_text(sys_errno)) : ::gai_strerror(result);
     throw SystemFailure{error_number::kDeviceUnavailable, sys_errno, std::move(detail)};
   }

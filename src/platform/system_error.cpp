@@ -8,9 +8,9 @@ namespace tolvern {
 
 SystemFailure system_failure(int number, int sys_errno, std::string_view what,
                              std::string_view name) {
-  std::string detail(what);
-  detail += ' ';
-  detail += name;
+  std::string detail(name);
+  detail += ": cannot ";
+  detail += what;
   if (sys_errno != 0) {
     detail += ": ";
     detail += errno_text(sys_errno);

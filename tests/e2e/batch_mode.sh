@@ -47,16 +47,17 @@ set +e
 status=$?
 set -e
 [ $status -eq 1 ] || fail "/dev/full: status $status"
-grep -q '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of paper, at ' err.txt ||
+grep -qx 'tolvern: /dev/full: cannot write: No space left on device (error 27 at 510)' err.txt ||
   fail "/dev/full: $(cat err.txt)"
 
-# A port in a directory that does not exist: the message names the port.
+# A port in a directory that does not exist: one line names the port first,
+# then what failed and why, the error number and location at its end.
 set +e
 "$TOLVERN" --batch lf.txt nodir/out.pcl 2>err.txt
 status=$?
 set -e
 [ $status -eq 1 ] || fail "missing directory: status $status"
-grep -qx "tolvern: nodir/out.pcl NOT FOUND (error 76, path not found, at 310)" err.txt ||
+[ "$(cat err.txt)" = "tolvern: nodir/out.pcl: cannot open: No such file or directory (error 76 at 310)" ] ||
   fail "missing directory: $(cat err.txt)"
 
 # A DOS drive name is no device here, and no file of that name is made.

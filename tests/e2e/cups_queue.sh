@@ -94,16 +94,19 @@ lpadmin -h "$CUPS_SERVER" -p Laser -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" \
 
 run_tolvern job.txt cups:Missing
 [ $status -eq 1 ] || fail "cups:Missing: status $status"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
-  err.txt || fail "cups:Missing: $(cat err.txt)"
+grep -Eqx 'tolvern: cups:Missing: cannot find: .* \(error 68 at [0-9]+\)' err.txt ||
+  fail "cups:Missing: $(cat err.txt)"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "cups:Missing: more than one line: $(cat err.txt)"
 
 cupsreject -h "127.0.0.1:$CUPS_PORT" Laser || fail "cupsreject failed"
 run_tolvern job.txt cups:Laser
 [ $status -eq 1 ] || fail "queue refusing jobs: status $status"
-grep -q '(error 68, device unavailable' err.txt || fail "queue refusing jobs: $(cat err.txt)"
+grep -Eqx 'tolvern: cups:Laser: cannot .* \(error 68 at [0-9]+\)' err.txt ||
+  fail "queue refusing jobs: $(cat err.txt)"
 cupsaccept -h "127.0.0.1:$CUPS_PORT" Laser || fail "cupsaccept failed"
 
 CUPS_SERVER=127.0.0.1:$(free_port) run_tolvern job.txt cups:Laser
 [ $status -eq 1 ] || fail "no server: status $status"
-grep -q '(error 68, device unavailable' err.txt || fail "no server: $(cat err.txt)"
+grep -Eqx 'tolvern: cups:Laser: cannot connect to CUPS server 127.0.0.1:[0-9]+: .* \(error 68 at [0-9]+\)' \
+  err.txt || fail "no server: $(cat err.txt)"
 echo PASS

@@ -31,14 +31,12 @@ text_unchanged() {
   [ "$(md5sum <in.txt)" = "$text_sum" ] || fail "$1: the text file was changed"
 }
 
-refused_70=("tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)"
-  "tolvern: the printer port is the file being printed")
+refused_70=("tolvern: in.txt: cannot print into the text file being printed (error 70 at 310)")
 
 # 1. A wildcard names no file that opens: the port, which is the file it
 # matches, is never opened.
 run --batch 'in.tx?' in.txt
-expect 1 "tolvern: in.tx? NOT FOUND (error 53, file not found, at 330)" \
-  "tolvern: open in.tx?: No such file or directory"
+expect 1 "tolvern: in.tx?: cannot open: No such file or directory (error 53 at 330)"
 text_unchanged "wildcard"
 
 # 2. Standard input that is the port.
@@ -49,7 +47,7 @@ text_unchanged "standard input"
 # ... also when the port is standard output, appending to the text file.
 status=0
 "$TOLVERN" --batch in.txt - >>in.txt 2>stderr.txt || status=$?
-expect 1 "${refused_70[@]}"
+expect 1 "tolvern: standard output: cannot print into the text file being printed (error 70 at 310)"
 text_unchanged "standard output"
 
 # 3. The text file is found and opened before the port: a missing or
@@ -70,8 +68,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 status=0
 "${as_user[@]}" "$TOLVERN" --batch locked.txt kept.pcl >stdout.txt 2>stderr.txt || status=$?
-expect 1 "tolvern: locked.txt NOT FOUND (error 75, path/file access error, at 330)" \
-  "tolvern: open locked.txt: Permission denied"
+expect 1 "tolvern: locked.txt: cannot open: Permission denied (error 75 at 330)"
 [ "$(md5sum <kept.pcl)" = "$kept_sum" ] || fail "an unreadable text file emptied the port"
 
 # 4. A second text file named by mistake is left as it is.
@@ -137,7 +134,6 @@ expect 1 "tolvern-setup: cannot read no\\x1B[2Jfile: No such file or directory"
 
 # 9. A failure on the port names the port; the system's words follow.
 run --batch in.txt out/x.pcl
-expect 1 "tolvern: out/x.pcl NOT FOUND (error 76, path not found, at 310)" \
-  "tolvern: open out/x.pcl: No such file or directory"
+expect 1 "tolvern: out/x.pcl: cannot open: No such file or directory (error 76 at 310)"
 text_unchanged "missing directory"
 echo PASS

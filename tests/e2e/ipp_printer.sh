@@ -109,7 +109,7 @@ grep -q 'Send-Document document-format="application/vnd.hp-pcl"' "$WORK/ippevepr
 start_ippeveprinter Office "$WORK/office" application/pdf
 run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
 [ $status -eq 1 ] || fail "no PCL: status $status"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
+grep -Eqx "tolvern: ipp://127.0.0.1:$IPP_PORT/ipp/print: the printer does not take application/vnd.hp-PCL \\(it takes .*\\) \\(error 68 at [0-9]+\\)" \
   err.txt || fail "no PCL: $(cat err.txt)"
 [ -z "$(documents_in "$WORK/office")" ] || fail "a printer that takes no PCL got a document"
 ! grep -q 'Create-Job' "$WORK/ippeveprinter.Office.log" || fail "a job was made all the same"
@@ -133,6 +133,6 @@ wait "$tolvern_pid"
 status=$?
 set -e
 [ $status -eq 1 ] || fail "printer gone mid-job: status $status (141 is SIGPIPE): $(cat err.txt)"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 57, device I/O error, at [0-9]+\)$' \
-  err.txt || fail "printer gone mid-job: $(cat err.txt)"
+grep -Eqx "tolvern: ipp://127.0.0.1:$IPP_PORT/ipp/print: cannot .* \\(error 57 at [0-9]+\\)" err.txt ||
+  fail "printer gone mid-job: $(cat err.txt)"
 echo PASS

@@ -42,7 +42,7 @@ send_text letter.txt
 send_keys Enter
 expect_status 1
 expect_shell_screen_back
-capture | grep -qF "tolvern: lette?.txt NOT FOUND (error 53, file not found, at 330)" ||
+capture | grep -qF "tolvern: lette?.txt: cannot open: No such file or directory (error 53 at 330)" ||
   fail "the wildcard's failure is not on the shell's screen"
 [ "$(md5sum <letter.txt)" = "$letter_sum" ] || fail "the wildcard let the port empty the text file"
 

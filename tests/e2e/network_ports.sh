@@ -26,7 +26,7 @@ cmp want.pcl upper.received || fail "SOCKET:// job: other bytes"
 start_receiver failing --close-after 1024
 run_tolvern job.txt "socket://127.0.0.1:$RECEIVER_PORT"
 [ $status -eq 1 ] || fail "printer closing mid-job: status $status (141 is SIGPIPE)"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 57, device I/O error, at [0-9]+\)$' \
+grep -Eqx "tolvern: socket://127.0.0.1:$RECEIVER_PORT: cannot (write|drain): .* \\(error 57 at [0-9]+\\)" \
   err.txt || fail "printer closing mid-job: $(cat err.txt)"
 wait "$RECEIVER_PID" || true
 cmp -n 1024 want.pcl failing.received || fail "the first 1 KB differ"
@@ -35,11 +35,12 @@ cmp -n 1024 want.pcl failing.received || fail "the first 1 KB differ"
 port=$(free_port)
 run_tolvern job.txt "socket://127.0.0.1:$port"
 [ $status -eq 1 ] || fail "closed port: status $status"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
-  err.txt || fail "closed port: $(cat err.txt)"
+[ "$(cat err.txt)" = "tolvern: socket://127.0.0.1:$port: cannot connect: Connection refused (error 68 at 310)" ] ||
+  fail "closed port: $(cat err.txt)"
 
 # An address that names no printer.
 run_tolvern job.txt "socket://127.0.0.1:99999"
 [ $status -eq 1 ] || fail "bad address: status $status"
-grep -q '(error 68, device unavailable' err.txt || fail "bad address: $(cat err.txt)"
+grep -Eqx 'tolvern: socket://127.0.0.1:99999: .* \(error 68 at 310\)' err.txt ||
+  fail "bad address: $(cat err.txt)"
 echo PASS

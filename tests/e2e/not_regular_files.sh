@@ -84,12 +84,13 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 run "${as_user[@]}" "$TOLVERN" --batch locked.txt "$WORK/locked.pcl"
-expect_line 1 "tolvern: open locked.txt: Permission denied" "printing an unreadable file"
+expect_line 1 "tolvern: locked.txt: cannot open: Permission denied (error 75 at 330)" \
+  "printing an unreadable file"
 run "${as_user[@]}" "$TOLVERN" --batch --preview locked.txt
-expect_line 1 "tolvern: open locked.txt: Permission denied" "previewing an unreadable file"
+expect_line 1 "tolvern: locked.txt: cannot open: Permission denied (error 75 at 330)" \
+  "previewing an unreadable file"
 run "${as_user[@]}" "$TOLVERN" --explain locked.txt
-expect_line 1 "tolvern: cannot read locked.txt (open locked.txt: Permission denied)" \
-  "explaining an unreadable file"
+expect_line 1 "tolvern: locked.txt: cannot open: Permission denied" "explaining an unreadable file"
 
 # 4. A FIFO (or a link to one) in place of a binary or a PPD: refused at
 # once, the FIFO never opened for a writer to come.

@@ -41,7 +41,7 @@ failures=(
   "--explain o.pcl|/dev/full|^tolvern: standard output: cannot write: No space left on device$"
   "--explain o.pcl|closed|^tolvern: standard output: cannot write: Bad file descriptor$"
   "--explain big.txt|head|^tolvern: standard output: cannot write: Broken pipe$"
-  "--batch in.txt -|closed|^tolvern: write standard output: Bad file descriptor$"
+  "--batch in.txt -|closed|^tolvern: standard output: cannot write: Bad file descriptor \\(error 1009 at 510\\)$"
 )
 for row in "${failures[@]}"; do
   IFS='|' read -r words where line <<<"$row"
@@ -72,7 +72,7 @@ if [ -n "${TOLVERN_CUPS:-}" ]; then
   status=0
   timeout 60 "$TOLVERN_CUPS" 1 user title 1 "" in.txt >&- 2>err.txt || status=$?
   [ "$status" -eq 1 ] || fail "filter into a closed standard output: status $status: $(cat err.txt)"
-  grep -qx 'ERROR: write standard output: Bad file descriptor' err.txt ||
+  grep -qx 'ERROR: standard output: cannot write: Bad file descriptor (error 1009 at 510)' err.txt ||
     fail "filter into a closed standard output: $(cat err.txt)"
   [ "$(cat in.txt)" = $'one\ntwo' ] || fail "the filter changed the text file"
 fi

@@ -52,9 +52,8 @@ END
 start_pjl_printer resource --mode result=RESOURCE_CANCELED
 run_tolvern --pjl letter.txt "socket://127.0.0.1:$PJL_PORT"
 expect_run 1 "tolvern: WAITING FOR THE PRINTER" \
-  "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 25, device fault, at 520)" \
   "tolvern: the printer ended letter.txt with RESULT=RESOURCE_CANCELED: cancelled for want of \
-something it needed, such as the paper asked for (3 pages printed)"
+something it needed, such as the paper asked for (3 pages printed) (error 25 at 520)"
 
 # The wrapper as the PCL interpreter reads it: the same pages as the bare job.
 gpcl6=$(pcl_interpreter)

@@ -34,13 +34,13 @@ writers=(
   "tolvern|--version|^tolvern: standard output: cannot write: No space left on device$"
   "tolvern|--explain h.pcl|^tolvern: .*standard output"
   "tolvern|--batch --preview h.txt|^tolvern: .*standard output"
-  "tolvern|--batch h.txt -|^tolvern: .*\(error 27, out of paper, at [0-9]+\)$"
+  "tolvern|--batch h.txt -|^tolvern: standard output: cannot write: No space left on device \(error 27 at [0-9]+\)$"
   "tolvern-setup|--help|^tolvern-setup: standard output: cannot write: No space left on device$"
   "tolvern-setup|--version|^tolvern-setup: standard output: cannot write: No space left on device$"
   "tolvern-setup|--show|^tolvern-setup: standard output: cannot write: No space left on device$"
   "tolvern-cups|--help|^tolvern-cups: standard output: cannot write: No space left on device$"
   "tolvern-cups|--version|^tolvern-cups: standard output: cannot write: No space left on device$"
-  "tolvern-cups|1 user title 1 landscape h.txt|^ERROR: .*\(error 27, out of paper, at [0-9]+\)$"
+  "tolvern-cups|1 user title 1 landscape h.txt|^ERROR: standard output: cannot write: No space left on device \(error 27 at [0-9]+\)$"
 )
 for row in "${writers[@]}"; do
   IFS='|' read -r name words message <<<"$row"

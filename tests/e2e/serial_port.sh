@@ -34,13 +34,14 @@ kill "$PTY_PID"
 # Settings that name no speed, parity, data or stop bits.
 run_tolvern job.txt "COM1:12345,X,9,3"
 [ $status -eq 1 ] || fail "bad COM settings: status $status"
-grep -Eq '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN \(error 68, device unavailable, at [0-9]+\)$' \
+grep -Eqx 'tolvern: /dev/ttyS0: line settings "12345,X,9,3" not understood: .* \(error 68 at [0-9]+\)' \
   err.txt || fail "bad COM settings: $(cat err.txt)"
 [ -z "$(ls | grep -i '^com1')" ] || fail "a file was made for the COM port"
 
 start_pty_reader refused 1
 run_tolvern job.txt "$PTY_PATH:9600,N,8,3"
 [ $status -eq 1 ] || fail "bad settings after a path: status $status"
-grep -q '(error 68, device unavailable' err.txt || fail "bad settings after a path: $(cat err.txt)"
+grep -Eqx "tolvern: $PTY_PATH: line settings \"9600,N,8,3\" not understood: .* \\(error 68 at [0-9]+\\)" \
+  err.txt || fail "bad settings after a path: $(cat err.txt)"
 stty -F "$PTY_PATH" -a | grep -q ' icanon' || fail "the line was set up all the same"
 echo PASS

@@ -8,12 +8,12 @@ start_terminal
 run_in_terminal "$TOLVERN letter.txt /dev/full"
 expect_status 1
 expect_shell_screen_back
-capture | grep -q '^tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 27, out of paper, at ' ||
+capture | grep -q '^tolvern: /dev/full: cannot write: No space left on device (error 27 at ' ||
   fail "the error line is not on the shell's screen"
 
 run_in_terminal "$TOLVERN letter.txt nodir/out.pcl"
 expect_status 1
-capture | grep -q '^tolvern: nodir/out.pcl NOT FOUND (error 76, path not found, at 310)' ||
+capture | grep -q '^tolvern: nodir/out.pcl: cannot open: No such file or directory (error 76 at 310)' ||
   fail "the path error line is not on the shell's screen"
 
 # 60x20 is too small: a notice, and the job goes on behind it.

@@ -124,17 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    1,
                    {"tolvern: WAITING FOR THE PRINTER",
-                    "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 25, device fault, at 520)",
                     "tolvern: the printer ended in.txt with RESULT=RESOURCE_CANCELED: cancelled "
                     "for want of something it needed, such as the paper asked for (0 pages "
-                    "printed)"}},
+                    "printed) (error 25 at 520)"}},
         ReportCase{"UnknownResult",
                    {job_end("in.txt", 1, "PAPER_JAM")},
                    false,
                    1,
                    {"tolvern: WAITING FOR THE PRINTER",
-                    "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 25, device fault, at 520)",
-                    "tolvern: the printer ended in.txt with RESULT=PAPER_JAM (1 page printed)"}},
+                    "tolvern: the printer ended in.txt with RESULT=PAPER_JAM (1 page printed) "
+                    "(error 25 at 520)"}},
         // A printer that closes without the job's end: a warning, the job printed.
         ReportCase{"ClosedWithoutTheEnd",
                    {page(1)},

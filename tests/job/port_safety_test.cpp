@@ -14,9 +14,10 @@
 namespace tolvern::testing {
 namespace {
 
-const std::vector<std::string> kRefusedAsTheTextFile = {
-    "tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)",
-    "tolvern: the printer port is the file being printed"};
+// The one line of a port that is the text file: the port named first.
+std::vector<std::string> refused_as_the_text_file(const std::string& port) {
+  return {"tolvern: " + port + ": cannot print into the text file being printed (error 70 at 310)"};
+}
 
 TEST(PortSafety, StandardInputThatIsThePortIsRefusedBeforeThePortOpens) {
   ProgramHarness h;
@@ -24,7 +25,7 @@ TEST(PortSafety, StandardInputThatIsThePortIsRefusedBeforeThePortOpens) {
   h.files.same_as_port = "-";
   EXPECT_EQ(h.run({"-", "in.txt"}), exit_status::kRunError);
   EXPECT_EQ(h.ports.log->opens, 0);
-  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+  EXPECT_EQ(h.console.reports, refused_as_the_text_file("in.txt"));
 }
 
 TEST(PortSafety, OutputThatIsTheTextFileIsRefused) {
@@ -33,7 +34,7 @@ TEST(PortSafety, OutputThatIsTheTextFileIsRefused) {
   h.files.same_as_port = "in.txt";
   EXPECT_EQ(h.run({"--output", "in.txt", "in.txt"}), exit_status::kRunError);
   EXPECT_EQ(h.ports.log->opens, 0);
-  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+  EXPECT_EQ(h.console.reports, refused_as_the_text_file("in.txt"));
 }
 
 // The files of this machine, so a wildcard matches as it does for the user.
@@ -48,8 +49,8 @@ TEST(PortSafety, AWildcardThatMatchesThePortOpensNothing) {
   EXPECT_EQ(h.run({dir / "in.tx?", dir / "in.txt"}), exit_status::kRunError);
   EXPECT_EQ(h.ports.log->opens, 0);
   ASSERT_FALSE(h.console.reports.empty());
-  EXPECT_EQ(h.console.reports[0],
-            "tolvern: " + (dir / "in.tx?") + " NOT FOUND (error 53, file not found, at 330)");
+  EXPECT_EQ(h.console.reports[0], "tolvern: " + (dir / "in.tx?") +
+                                      ": cannot open: No such file or directory (error 53 at 330)");
   EXPECT_EQ(read_file(dir / "in.txt"), "keep me\n");
 }
 
@@ -62,7 +63,7 @@ TEST(PortSafety, TheFileAWildcardNameOpenedIsComparedWithThePort) {
   DiskHarness h;
   EXPECT_EQ(h.run({dir / "in.tx?", dir / "in.tx?"}), exit_status::kRunError);
   EXPECT_EQ(h.ports.log->opens, 0);
-  EXPECT_EQ(h.console.reports, kRefusedAsTheTextFile);
+  EXPECT_EQ(h.console.reports, refused_as_the_text_file(dir / "in.tx?"));
   DiskHarness other;
   EXPECT_EQ(other.run({dir / "in.tx?", dir / "in.txt"}), exit_status::kPrinted);
   EXPECT_EQ(other.ports.log->names, std::vector<std::string>{dir / "in.txt"});

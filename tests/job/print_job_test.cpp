@@ -99,8 +99,8 @@ TEST(JobStart, PortThatIsTheTextFileIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(h.ports.log->opens, 0);
   EXPECT_EQ(h.console.reports,
             (std::vector<std::string>{
-                "tolvern: ERROR # 70 AT 310 (error 70, port is the text file, at 310)",
-                "tolvern: the printer port is the file being printed"}));
+                "tolvern: ./in.txt: cannot print into the text file being printed (error 70 at "
+                "310)"}));
 }
 
 TEST(JobStart, MissingFileInBatchModeOpensNoPort) {
@@ -230,17 +230,21 @@ TEST(ErrorTrap, DrainFailureAtEndOfJobStillReachesTheTrap) {
   EXPECT_EQ(h.windows.open_count(), 3);
 }
 
-TEST(ErrorTrap, WhatTheSystemSaidFollowsOnALineOfItsOwn) {
+// One line: what failed first, as the system said it (its control bytes
+// shown), the error number and location at its end.
+TEST(ErrorTrap, WhatTheSystemSaidIsTheLine) {
   ProgramHarness h;
   h.files.files["in.txt"] = "x\n";
   h.ports.log->fail_after = 0;
   h.ports.log->failure_number = 57;
-  h.ports.log->failure_detail = "write /dev/usb/lp0: Input/output error\x1b[2J";
+  h.ports.log->failure_detail = "/dev/usb/lp0: cannot write: Input/output error\x1b[2J";
   EXPECT_EQ(h.run({"in.txt", "LPT1"}), 1);
   EXPECT_EQ(h.console.reports,
             (std::vector<std::string>{
-                "tolvern: PRINTER ERROR -- PLEASE TRY AGAIN (error 57, device I/O error, at 320)",
-                "tolvern: write /dev/usb/lp0: Input/output error\\x1B[2J"}));
+                "tolvern: /dev/usb/lp0: cannot write: Input/output error\\x1B[2J (error 57 at "
+                "320)"}));
+  // The window keeps its words.
+  EXPECT_NE(h.row(21).find("PRINTER ERROR -- PLEASE TRY AGAIN"), std::string::npos) << h.row(21);
 }
 
 TEST(ErrorTrap, ControlBytesInTheNameAreShownEscaped) {

@@ -80,7 +80,7 @@ TEST_P(CupsFailures, CarryTheNumberOfTheirStageAndTheStatusInTheDetail) {
   const SystemFailure failure =
       cups_failure(c.stage, "create job", "cups:Office", c.status, "server says no");
   EXPECT_EQ(failure.number, c.number);
-  EXPECT_EQ(failure.detail, std::string("create job cups:Office: server says no (") +
+  EXPECT_EQ(failure.detail, std::string("cups:Office: cannot create job: server says no (") +
                                 ippErrorString(c.status) + ")");
 }
 
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CupsFailureDetails, SayFailedWhenLibcupsGivesNoMessage) {
   const SystemFailure failure = cups_failure(CupsStage::Printing, "write", "ipp://p/ipp/print",
                                              IPP_STATUS_ERROR_INTERNAL, "");
-  EXPECT_EQ(failure.detail, "write ipp://p/ipp/print: failed (server-error-internal-error)");
+  EXPECT_EQ(failure.detail,
+            "ipp://p/ipp/print: cannot write: failed (server-error-internal-error)");
 }
 
 // The server libcups talks to, named as CUPS_SERVER names it, for one test.

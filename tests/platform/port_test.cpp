@@ -275,6 +275,11 @@ TEST_F(Ports, AnLptWithoutItsDeviceIsUnavailable) {
     ASSERT_TRUE(failure) << name;
     EXPECT_EQ(failure->number, 68) << name;
     EXPECT_NE(failure->detail.find("neither /dev/usb/lp"), std::string::npos) << failure->detail;
+    // The words say how to name a printer that is there.
+    EXPECT_NE(failure->detail.find("name the printer: tolvern FILE socket://HOST:9100, tolvern -d "
+                                   "QUEUE FILE, or tolvern-setup --port NAME"),
+              std::string::npos)
+        << failure->detail;
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(Stalls, ADeviceTimeoutComesExactlyAMinuteAfterTheLastProgress) {
   const auto failure = failure_of([&] { watch.wait_budget(); });
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->number, 24);
-  EXPECT_EQ(failure->detail, "write LPT1: no progress for 60000 ms");
+  EXPECT_EQ(failure->detail, "LPT1: cannot write: no progress for 60000 ms");
   EXPECT_EQ(blocked_, 1) << "the screen is shown once, before the first wait";
 }
 
@@ -68,7 +68,7 @@ TEST_F(Stalls, ProgressStartsTheMinuteAfresh) {
   clock_.now += milliseconds(1);
   const auto failure = failure_of([&] { watch.wait_budget(); });
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->detail, "drain COM1: nothing sent for 60000 ms");
+  EXPECT_EQ(failure->detail, "COM1: cannot drain: nothing sent for 60000 ms");
 }
 
 TEST_F(Stalls, AGivenLimitIsKeptExactly) {
@@ -78,7 +78,8 @@ TEST_F(Stalls, AGivenLimitIsKeptExactly) {
   clock_.now += milliseconds(249);
   EXPECT_EQ(watch.wait_budget(), milliseconds(1));
   clock_.now += milliseconds(1);
-  EXPECT_EQ(failure_of([&] { watch.wait_budget(); })->detail, "open fifo: no reader for 250 ms");
+  EXPECT_EQ(failure_of([&] { watch.wait_budget(); })->detail,
+            "fifo: cannot open: no reader for 250 ms");
 }
 
 // A descriptor port whose pipe is full waits a minute of the waits' clock,
@@ -110,7 +111,7 @@ TEST(FdPortStall, AFullPipeFailsTheWriteWhenTheMinuteIsOver) {
   const auto failure = failure_of([&] { port.flush(); });
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->number, 24);
-  EXPECT_EQ(failure->detail, "write pipe: no progress for 60000 ms");
+  EXPECT_EQ(failure->detail, "pipe: cannot write: no progress for 60000 ms");
   EXPECT_EQ(reads, 3) << "the write failed at the wrong look at the clock";
 }
 
