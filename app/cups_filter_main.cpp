@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "back_channel_port.h"
 #include "base/program_frame.h"
 #include "base/status_numbers.h"
 #include "base/termination.h"
@@ -43,6 +44,9 @@ without it, is the text; OPTIONS are the job's options as CUPS gives them
 ("media=A4 landscape"), over the configuration files of tolvern, which lie
 over the defaults of the queue's PPD (the PPD variable). Messages go to
 standard error as the scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:).
+With the PPD's TolvernPJL option the job goes out in a PJL wrapper, and where
+the backend passes the printer's words back, the pages the printer reports
+printed are the job's PAGE: lines.
 
   --help       show this help
   --version    show the version
@@ -88,6 +92,7 @@ std::optional<std::string> job_command_line(const FilterArguments& arguments, Co
   debug_words("job options", words);
   if (auto error = read_lp_option_words(words, line.settings)) return error;
   if (auto error = read_copies(arguments.copies, line.settings)) return error;
+  if (auto pjl = job_pjl_word(arguments)) line.settings.push_back({"pjl", *pjl});
   line.file_to_print = arguments.file.value_or("-");
   line.printer_port = "-";
   return std::nullopt;
@@ -108,6 +113,13 @@ std::optional<std::string> read_queue_defaults(Configuration& under) {
   // Checked as they were read.
   for (const SettingWord& word : settings) {
     find_job_setting(word.name)->apply(under.settings, word.value);
+  }
+  try {
+    if (const auto pjl = queue_pjl_word(ppd_path())) {
+      find_job_setting("pjl")->apply(under.settings, *pjl);
+    }
+  } catch (const PpdError& error) {
+    return error.message;
   }
   return std::nullopt;
 }
@@ -150,12 +162,19 @@ int run_filter(int argc, char** argv) {
   install_termination_handlers();
   FilterConsole console(std::cerr);
   WindowKit windows;
-  SystemPortOpener ports;
+  SystemPortOpener system_ports;
+  // With the PJL wrapper the printer's page reports, where the backend
+  // passes them back, are the job's pages for the scheduler.
+  BackChannelPortOpener ports(system_ports);
   SystemFileSystem files;
   try {
     const int status =
         run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
-                    RunMode{.batch = true, .quiet = true, .ends_page_when_interrupted = true});
+                    RunMode{.batch = true,
+                            .quiet = true,
+                            .printer_pages = true,
+                            .ends_page_when_interrupted = true,
+                            .printer_cancel_status = exit_status::kSuccess});
     if (status > 128) std::cerr << "INFO: Job cancelled\n";
     return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
   } catch (const Interrupted&) {

@@ -9,8 +9,10 @@ namespace tolvern {
 
 // The console of the CUPS filter: batch mode, with every line the program
 // reports turned into one of the scheduler's message lines. A skipped soft
-// font and the characters printed as "?" are warnings (the job goes on);
-// every other line is an error.
+// font, the characters printed as "?" and a warning are warnings (the job
+// goes on); every other line is an error; a note (what the printer reports
+// of the job) is information. The pages the printer reports printed are
+// PAGE: lines, so the scheduler counts what printed.
 class FilterConsole final : public Console {
  public:
   explicit FilterConsole(std::ostream& errors) : errors_(errors), batch_(errors) {}
@@ -24,6 +26,9 @@ class FilterConsole final : public Console {
     batch_.sleep(duration, screen);
   }
   void report(std::string_view line) override;
+  void note(std::string_view line) override;
+  void printer_page(std::int64_t page) override;
+  void printer_pages(std::int64_t total) override;
 
  private:
   std::ostream& errors_;

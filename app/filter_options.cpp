@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pages/paper.h"
+#include "base/ascii.h"
 #include "platform/unique_fd.h"
 #include "settings/setting_rules.h"
 
@@ -179,6 +180,18 @@ MarkedPpd mark_job(const std::string& ppd_path, int count, cups_option_t* option
   return marked;
 }
 
+constexpr const char* kPjlOption = "TolvernPJL";
+
+// The PPD's choice (True, False), or the job's value: CUPS passes a Boolean
+// option set as its bare name, and one cleared as "no" and its name, which
+// its parser reads back as true and false.
+std::optional<std::string> pjl_word(std::string_view choice) {
+  const std::string word = ascii_lower(choice);
+  if (word == "true" || word == "yes" || word == "on") return "on";
+  if (word == "false" || word == "no" || word == "off") return "off";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FilterArguments> read_filter_arguments(std::span<char* const> words) {
@@ -225,6 +238,22 @@ std::vector<std::string> job_option_words(const FilterArguments& arguments,
     add_word(words, orientation);
   }
   return words;
+}
+
+std::optional<std::string> job_pjl_word(const FilterArguments& arguments) {
+  cups_option_t* raw_options = nullptr;
+  const int count = cupsParseOptions(arguments.options.c_str(), 0, &raw_options);
+  const std::unique_ptr<cups_option_t, OptionsFreer> options(raw_options, OptionsFreer{count});
+  const char* value = cupsGetOption(kPjlOption, count, options.get());
+  return value != nullptr ? pjl_word(value) : std::nullopt;
+}
+
+std::optional<std::string> queue_pjl_word(const std::string& ppd_path) {
+  const auto ppd = open_ppd(ppd_path);
+  if (!ppd) return std::nullopt;
+  ppdMarkDefaults(ppd.get());
+  const ppd_choice_t* choice = ppdFindMarkedChoice(ppd.get(), kPjlOption);
+  return choice != nullptr ? pjl_word(choice->choice) : std::nullopt;
 }
 
 std::vector<std::string> queue_default_words(const std::string& ppd_path) {

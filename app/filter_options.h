@@ -47,4 +47,10 @@ std::vector<std::string> queue_default_words(const std::string& ppd_path);
 std::optional<std::string> size_the_queue_lacks(const FilterArguments& arguments,
                                                 const std::string& ppd_path);
 
+// The PPD's option for the PJL wrapper, TolvernPJL=True or False, as the
+// pjl setting's word ("on", "off"): the job's own choice, and the queue's
+// default. Nothing where none is made. The queue's default throws PpdError.
+std::optional<std::string> job_pjl_word(const FilterArguments& arguments);
+std::optional<std::string> queue_pjl_word(const std::string& ppd_path);
+
 }  // namespace tolvern

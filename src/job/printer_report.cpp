@@ -51,8 +51,8 @@ class ReportLine {
   // the same for standard error in batch mode.
   void say(std::string_view before, std::string_view name, std::string_view after) {
     if (run_.mode().batch) {
-      run_.console().report("tolvern: " + std::string(before) + display_text(name) +
-                            std::string(after));
+      run_.console().note("tolvern: " + std::string(before) + display_text(name) +
+                          std::string(after));
       return;
     }
     WindowKit& windows = run_.windows();
@@ -131,6 +131,7 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
       run, reader, watch, run.settings.pjl_timeout, [&] { return watch.ended(); },
       [&](pjl::JobWatch::Change change) {
         if (change == pjl::JobWatch::Change::Page) {
+          run.console().printer_page(*watch.last_page());
           const std::string page = std::to_string(*watch.last_page());
           line.show_in_window("WAITING FOR THE PRINTER -- PAGE " + page);
           tell(run, "the printer has printed page " + page);
@@ -150,6 +151,7 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
     return exit_status::kPrinted;
   }
   if (run.mode().verbose) report_page_counter(run, reader, watch);
+  if (watch.pages() && !watch.last_page()) run.console().printer_pages(*watch.pages());
 
   const std::string pages = watch.pages() ? pages_text(*watch.pages()) : "";
   if (watch.printed()) {
@@ -162,7 +164,7 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
              " was " + pjl::result_words(watch.result()) +
                  (pages.empty() ? "" : " (" + pages + " printed)"));
     line.hold();
-    return exit_status::kCancelled;
+    return run.mode().printer_cancel_status;
   }
   std::string detail = "the printer ended " + file + " with RESULT=" + watch.result();
   if (const std::string words = pjl::result_words(watch.result()); !words.empty()) {

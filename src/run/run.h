@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/status_numbers.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 #include "platform/port.h"
@@ -29,6 +30,10 @@ struct RunMode {
   // A job a signal ends still ends its page (the CUPS filter, whose printer
   // would hold a half page for the next job).
   bool ends_page_when_interrupted = false;
+  // The exit status of a job the printer reports cancelled at its panel. The
+  // CUPS filter ends such a job as done: the scheduler would stop the queue
+  // for a filter that failed.
+  int printer_cancel_status = exit_status::kCancelled;
 };
 
 // The values one run shares, passed by reference to every step. The

@@ -33,6 +33,9 @@ class RunConsole final : public Console {
   void sound(Sound sound) override;
   void sleep(std::chrono::milliseconds duration, const CellScreen& screen) override;
   void report(std::string_view line) override { inner_.report(line); }
+  void note(std::string_view line) override { inner_.note(line); }
+  void printer_page(std::int64_t page) override { inner_.printer_page(page); }
+  void printer_pages(std::int64_t total) override { inner_.printer_pages(total); }
   FullScreen* full_screen() override { return inner_.full_screen(); }
 
  private:

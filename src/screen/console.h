@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -59,6 +60,15 @@ class Console {
   virtual void sleep(std::chrono::milliseconds duration, const CellScreen& screen) = 0;
   // A line for standard error; a terminal writes it once the terminal is restored.
   virtual void report(std::string_view line) = 0;
+  // A line that tells how the job goes and is no error (what the printer
+  // reports of it): written as report() writes; the CUPS filter makes it an
+  // INFO: line.
+  virtual void note(std::string_view line) { report(line); }
+  // The printer reports that it has printed page `page` of the job, or, at
+  // its end and when it reported no page one by one, how many it printed.
+  // Nothing is shown for it; the CUPS filter tells the scheduler (PAGE:).
+  virtual void printer_page(std::int64_t page) { (void)page; }
+  virtual void printer_pages(std::int64_t total) { (void)total; }
   // The whole terminal for a view of its own (the preview's pager), where
   // there is a terminal; nothing in batch mode.
   virtual FullScreen* full_screen() { return nullptr; }

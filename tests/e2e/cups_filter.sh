@@ -10,31 +10,10 @@
 # the queue's defaults, and a job's own options win over the file.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/peers.bash"
-: "${TOLVERN_CUPS:?set TOLVERN_CUPS to the CUPS filter under test}"
-: "${TOLVERN_PPD:?set TOLVERN_PPD to the compiled PPD}"
-[ -f "$TOLVERN_PPD" ] || fail "no PPD at $TOLVERN_PPD (ppdc, from cups-ppdc, compiles it)"
 require_programs cupsd lpadmin lpinfo lp cups-config
 cd "$WORK"
 
-# The scheduler's program and data folders: the system's, with the filter
-# and the PPD added. cupsd runs a filter only when it is owned by root (when
-# it runs as root) and writable by nobody else, so the filter is copied in
-# with mode 755, not linked to the build tree.
-system_bin=$(cups-config --serverbin)
-system_data=$(cups-config --datadir)
-server_bin=$WORK/server-bin
-data_dir=$WORK/data
-mkdir -p "$server_bin/filter" "$data_dir/model"
-for entry in "$system_bin"/*; do
-  [ "$(basename "$entry")" = filter ] || ln -s "$entry" "$server_bin/"
-done
-for entry in "$system_bin"/filter/*; do ln -s "$entry" "$server_bin/filter/"; done
-install -m 755 "$TOLVERN_CUPS" "$server_bin/filter/tolvern-cups"
-for entry in "$system_data"/*; do
-  [ "$(basename "$entry")" = model ] || ln -s "$entry" "$data_dir/"
-done
-install -m 644 "$TOLVERN_PPD" "$data_dir/model/tolvern.ppd"
-chmod 755 "$server_bin" "$server_bin/filter" "$data_dir" "$data_dir/model"
+install_tolvern_filter
 
 # A letter with codes and a soft font; the scheduler's user reads it all.
 mkdir -p fonts
@@ -88,8 +67,8 @@ done
 
 start_dbus
 start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
-CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$server_bin \
-  CUPS_DATA_DIR=$data_dir start_cupsd
+CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$TOLVERN_SERVER_BIN \
+  CUPS_DATA_DIR=$TOLVERN_DATA_DIR start_cupsd
 server=127.0.0.1:$CUPS_PORT
 
 lpinfo -h "$server" -m >models.txt 2>&1 || fail "lpinfo -m: $(cat models.txt)"

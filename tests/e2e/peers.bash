@@ -224,6 +224,36 @@ END
   fail "cupsd did not start: $(cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -5)"
 }
 
+# install_tolvern_filter: the scheduler's program and data folders as
+# $TOLVERN_SERVER_BIN and $TOLVERN_DATA_DIR (for start_cupsd's CUPS_SERVER_BIN
+# and CUPS_DATA_DIR): the system's, with tolvern-cups and the PPD added, as
+# an administrator installs them. cupsd runs a filter only when it is owned
+# by root (when it runs as root) and writable by nobody else, so the filter
+# is copied in with mode 755, not linked to the build tree.
+install_tolvern_filter() {
+  : "${TOLVERN_CUPS:?set TOLVERN_CUPS to the CUPS filter under test}"
+  : "${TOLVERN_PPD:?set TOLVERN_PPD to the compiled PPD}"
+  [ -f "$TOLVERN_PPD" ] || fail "no PPD at $TOLVERN_PPD (ppdc, from cups-ppdc, compiles it)"
+  require_programs cups-config
+  local system_bin system_data entry
+  system_bin=$(cups-config --serverbin)
+  system_data=$(cups-config --datadir)
+  TOLVERN_SERVER_BIN=$WORK/server-bin
+  TOLVERN_DATA_DIR=$WORK/data
+  mkdir -p "$TOLVERN_SERVER_BIN/filter" "$TOLVERN_DATA_DIR/model"
+  for entry in "$system_bin"/*; do
+    [ "$(basename "$entry")" = filter ] || ln -s "$entry" "$TOLVERN_SERVER_BIN/"
+  done
+  for entry in "$system_bin"/filter/*; do ln -s "$entry" "$TOLVERN_SERVER_BIN/filter/"; done
+  install -m 755 "$TOLVERN_CUPS" "$TOLVERN_SERVER_BIN/filter/tolvern-cups"
+  for entry in "$system_data"/*; do
+    [ "$(basename "$entry")" = model ] || ln -s "$entry" "$TOLVERN_DATA_DIR/"
+  done
+  install -m 644 "$TOLVERN_PPD" "$TOLVERN_DATA_DIR/model/tolvern.ppd"
+  chmod 755 "$TOLVERN_SERVER_BIN" "$TOLVERN_SERVER_BIN/filter" "$TOLVERN_DATA_DIR" \
+    "$TOLVERN_DATA_DIR/model"
+}
+
 # The documents a printer kept in DIR (its own output files, .prn, left out).
 documents_in() { find "$1" -type f ! -name '*.prn' | sort; }
 
