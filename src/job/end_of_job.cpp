@@ -7,7 +7,6 @@
 namespace tolvern {
 namespace {
 
-
 [[noreturn]] void close_job(Run& run, int exit_status) {
   while (run.window_count() > 0) run.close_window();
   run.show();
@@ -28,6 +27,7 @@ std::string last_bytes(const Run& run) {
 void end_of_job(Run& run, int exit_status) {
   try {
     at(Location::WriteFormFeed, [&] { run.printer->write(last_bytes(run)); });
+    run.last_bytes_written = true;
     // A printer that reports what it printed is heard before the port is
     // drained: a network printer may close as soon as the sending side is
     // shut. A job the user ended is not waited for.
@@ -61,7 +61,7 @@ void end_job_at_stuck_port(Run& run) {
 }
 
 void end_page_of_interrupted_job(Run& run) noexcept {
-  if (!run.printer || !run.mode().ends_page_when_interrupted) return;
+  if (!run.printer || !run.mode().ends_page_when_interrupted || run.last_bytes_written) return;
   try {
     // Gathered behind the last line; a port that would have to wait for
     // room first is ended by the signal, and the bytes go with the rest.

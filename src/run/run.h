@@ -56,6 +56,9 @@ class Run {
   // text file's.
   std::optional<std::string> job_title;
   std::int64_t line_count = 0;  // keeps counting past 32767
+  // The job's last bytes (its form feed, the PJL job's end) are written: a
+  // signal while the printer's report is awaited sends them no second time.
+  bool last_bytes_written = false;
   // Once a soft-font block has named a font file, the error trap's file
   // message names that file instead of the text file.
   std::optional<std::string> font_file_in_use;

@@ -144,7 +144,7 @@ TOLVERN_SYSTEM_CONFIG=$config "$TOLVERN" --batch --paper a3 letter.txt want-a3.p
 document=$(wait_for_document "$WORK/device" "$(stat -c %s want-a3.pcl)" "$job-*")
 cmp want-a3.pcl "$document" ||
   fail "lp -o media=A3: the printer kept other bytes than tolvern writes"
-install -m 644 narrow.ppd "$data_dir/model/narrow.ppd"
+install -m 644 narrow.ppd "$TOLVERN_DATA_DIR/model/narrow.ppd"
 lpadmin -h "$server" -p narrow -E -v "ipp://127.0.0.1:$IPP_PORT/ipp/print" -m narrow.ppd \
   2>lpadmin.err || fail "lpadmin narrow: $(cat lpadmin.err)"
 lp -h "$server" -d narrow -o media=A3 letter.txt >lp.out 2>&1 || fail "lp narrow: $(cat lp.out)"

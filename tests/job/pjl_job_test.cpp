@@ -2,6 +2,7 @@
 // what a printer that is heard reports.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,19 @@ TEST_F(PjlJobs, EscEndsTheWait) {
   h_.console.keys_while_stuck = {key::kEsc};
   EXPECT_EQ(h_.run({"--pjl", "in.txt", "socket://printer"}), 3);
   EXPECT_EQ(h_.ports.log->listens, 1);
+  EXPECT_EQ(h_.ports.log->cancels, 1);
+}
+
+// A signal while the printer's report is awaited: the job's end is not sent
+// a second time, even where a signal ends the page (the CUPS filter).
+TEST_F(PjlJobs, ASignalInTheWaitSendsTheEndOnce) {
+  h_.mode.ends_page_when_interrupted = true;
+  h_.ports.log->hears = true;
+  h_.ports.log->signal_at_listen = SIGTERM;
+  EXPECT_EQ(h_.run({"--pjl", "in.txt", "socket://printer"}), 128 + SIGTERM);
+  const std::string end = kEndOfJob + kUel + "@PJL EOJ NAME=\"in.txt\"\n" + kUel;
+  EXPECT_TRUE(h_.printed().ends_with(end));
+  EXPECT_EQ(h_.printed().find("EOJ"), h_.printed().rfind("EOJ"));
   EXPECT_EQ(h_.ports.log->cancels, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/termination.h"
 #include "platform/port.h"
 #include "platform/system_failure.h"
 
@@ -42,6 +43,8 @@ struct PrinterLog {
   bool hears = false;
   std::deque<std::string> answers;
   bool closes = false;
+  // A signal that comes while the printer is listened to (Interrupted).
+  std::optional<int> signal_at_listen;
   int listens = 0;
   std::vector<std::size_t> listened_at;  // the byte count at each listen
   std::vector<bool> hear_asked;          // for each open, whether hearing was asked
@@ -77,6 +80,7 @@ class MemoryPort : public Port {
     ++log_->listens;
     log_->listened_at.push_back(log_->bytes.size());
     if (cancel_requested_ && cancel_requested_()) throw WaitCancelled{};
+    if (log_->signal_at_listen) throw Interrupted{*log_->signal_at_listen};
     if (log_->answers.empty()) return {{}, log_->closes};
     PrinterWords words{log_->answers.front(), false};
     log_->answers.pop_front();
