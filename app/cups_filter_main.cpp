@@ -94,6 +94,8 @@ std::optional<std::string> job_command_line(const FilterArguments& arguments, Co
   if (auto error = read_copies(arguments.copies, line.settings)) return error;
   if (auto pjl = job_pjl_word(arguments)) line.settings.push_back({"pjl", *pjl});
   line.file_to_print = arguments.file.value_or("-");
+  // The job's name where the printer shows one (the PJL wrapper).
+  line.title = arguments.title;
   line.printer_port = "-";
   return std::nullopt;
 }

@@ -121,7 +121,7 @@ void report_page_counter(Run& run, pjl::ReportReader& reader, pjl::JobWatch& wat
 }  // namespace
 
 int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
-  const std::string& file = run.settings.file_to_print;
+  const std::string& file = job_label(run);
   ReportLine line(run);
   line.open();
   line.say("WAITING FOR THE PRINTER", "", "");
@@ -174,11 +174,15 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
   throw RunError{error_number::kDeviceFault, Location::PrinterReport, std::move(detail)};
 }
 
+const std::string& job_label(const Run& run) {
+  return run.job_title ? *run.job_title : run.settings.file_to_print;
+}
+
 std::optional<pjl::Wrapper> pjl_wrapper(const Run& run) {
   if (!run.settings.pjl) return std::nullopt;
-  // The job's own name where it has one (-t, a Printer Application's job),
-  // else the text file's.
-  const std::string& file = run.job_title.value_or(run.settings.file_to_print);
+  // The job's own name where it has one (-t, a Printer Application's job,
+  // the CUPS job's title), else the text file's.
+  const std::string& file = job_label(run);
   return pjl::Wrapper{pjl::job_name(file), pjl::panel_text(file),
                       run.mode().verbose || run.mode().printer_pages, run.mode().verbose};
 }

@@ -7,8 +7,12 @@
 
 namespace tolvern {
 
+// What the job is called on the printer and in what is said of it: its
+// title (-t, the CUPS job's title), else the file's name.
+const std::string& job_label(const Run& run);
+
 // The PJL wrapper of the job when the settings ask for one: the job's name
-// and panel text from the file's name, page reports with -v or when the run
+// and panel text from its label, page reports with -v or when the run
 // counts the printer's pages, the page counter with -v.
 std::optional<pjl::Wrapper> pjl_wrapper(const Run& run);
 

@@ -55,7 +55,8 @@ start_pjl_printer pjl
 queue pjl "$PJL_PORT" -o TolvernPJL=True
 job=$(print pjl)
 wait "$PJL_PID" || fail "the PJL printer did not get a whole connection"
-head -c 200 pjl.received | grep -aq '@PJL JOB NAME=' || fail "the job has no PJL wrapper"
+grep -aqx '@PJL JOB NAME="letter.txt" DISPLAY="letter.txt"' pjl.received ||
+  fail "the job has no PJL wrapper named by the job's title"
 grep -aq '@PJL USTATUS PAGE=ON' pjl.received || fail "the filter did not ask for the pages"
 grep -aq "$(head -c 40 bare.pcl | tail -c 20)" pjl.received || fail "the job is not in the wrapper"
 # The scheduler logs a job's pages once it is done, as their total.

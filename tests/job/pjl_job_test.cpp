@@ -45,6 +45,20 @@ TEST_F(PjlJobs, TheWrapperAroundTheJob) {
   EXPECT_TRUE(h_.console.reports.empty());
 }
 
+// A job given a title (-t, the CUPS job's title) goes by it on the printer,
+// which echoes the name as it was sent.
+TEST_F(PjlJobs, TheTitleNamesTheJob) {
+  h_.ports.log->hears = true;
+  h_.ports.log->answers = {job_end("Q3 'final' report", 1, "OK")};
+  ASSERT_EQ(h_.run({"--pjl", "-t", "Q3 \"final\" report", "in.txt", "socket://printer"}), 0);
+  EXPECT_NE(
+      h_.printed().find("@PJL JOB NAME=\"Q3 'final' report\" DISPLAY=\"...final' report\"\n"),
+      std::string::npos);
+  EXPECT_NE(h_.printed().find("@PJL EOJ NAME=\"Q3 'final' report\"\n"), std::string::npos);
+  EXPECT_EQ(h_.console.reports.back(),
+            "tolvern: the printer printed 1 page of Q3 \"final\" report");
+}
+
 TEST_F(PjlJobs, VerboseAsksForEveryPageAndTheCounter) {
   h_.mode.verbose = true;
   ASSERT_EQ(h_.run({"--pjl", "in.txt", "out.pcl"}), 0);
