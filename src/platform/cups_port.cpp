@@ -283,11 +283,11 @@ class ServerWaits {
   // Waits `duration` with nothing to do, as a signal or the user's wish to
   // stop (WaitCancelled) allows.
   void pause(std::chrono::milliseconds duration) const {
-    const auto until = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < until) {
+    const Clock::time_point until = settings_.now() + duration;
+    while (settings_.now() < until) {
       if (settings_.ends_on_signal) throw_if_terminated();
       throw_if_cancelled(settings_);
-      std::this_thread::sleep_for(kPauseSlice);
+      settings_.sleep(kPauseSlice);
     }
     if (settings_.ends_on_signal) throw_if_terminated();
   }

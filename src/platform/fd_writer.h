@@ -17,6 +17,9 @@ namespace tolvern {
 
 // How long a port may wait for a printer that takes no bytes, and what to do
 // before the first wait (show the screen: the line it is stuck on).
+// Waits up to `duration`, returning early on a signal.
+void pause_for(std::chrono::milliseconds duration);
+
 struct WaitSettings {
   static constexpr std::chrono::milliseconds kDefaultProgressTimeout{60'000};
   std::chrono::milliseconds progress_timeout = kDefaultProgressTimeout;
@@ -30,6 +33,9 @@ struct WaitSettings {
   std::function<bool()> cancel_requested = {};
   // The clock the waits are timed by; tests put one of their own here.
   std::function<Clock::time_point()> now = Clock::now;
+  // How a wait with nothing to do lets a slice of time pass (the pause
+  // before a busy printer is asked again); a test's clock moves on here.
+  std::function<void(std::chrono::milliseconds)> sleep = pause_for;
   // A wait made because of a signal (the cancel of a print-queue job that a
   // signal ends) is not ended by one.
   bool ends_on_signal = true;
@@ -65,9 +71,6 @@ class StallWatch {
 
 // Throws WaitCancelled when the run asks a wait under these settings to end.
 void throw_if_cancelled(const WaitSettings& settings);
-
-// Waits up to `duration`, returning early on a signal.
-void pause_for(std::chrono::milliseconds duration);
 
 // The timeout of one poll() within a wait of `budget`. poll() is woken by a
 // signal at once; the slices bound how late a signal that came just before

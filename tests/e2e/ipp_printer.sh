@@ -83,6 +83,27 @@ grep -q 'server-error-busy' "$WORK/ippeveprinter.Busy.log" || fail "the printer 
 document=$(wait_for_document "$WORK/busy" "$(stat -c %s want.pcl)" '2-*')
 cmp want.pcl "$document" || fail "the job that waited for the printer came out other"
 
+# In a terminal the wait shows in the printing window until the printer
+# takes the job. The text comes from a FIFO the test writes only once the
+# notice is gone, so that nothing of the job draws over it meanwhile.
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print"
+[ $status -eq 0 ] || fail "busy printer, job to keep it busy: status $status: $(cat err.txt)"
+printf 'the printer took this one once it could\r\n' >plain.txt
+"$TOLVERN" --batch plain.txt want-plain.pcl 2>err.txt || fail "plain text: $(cat err.txt)"
+mkfifo later.txt
+start_terminal
+run_in_terminal "$TOLVERN later.txt ipp://127.0.0.1:$IPP_PORT/ipp/print"
+# Opened here, after the terminal started, so that no process of the
+# terminal holds the FIFO open too: closing it ends the text.
+exec 7>later.txt
+wait_for_text 'PRINTER BUSY -- WAITING' 20
+wait_for_text_gone 'PRINTER BUSY' 30
+cat plain.txt >&7
+exec 7>&-
+expect_status 0 30
+document=$(wait_for_document "$WORK/busy" "$(stat -c %s want-plain.pcl)" '4-*')
+cmp want-plain.pcl "$document" || fail "the job that waited in the terminal came out other"
+
 # In a terminal the wait shows in the printing window, and Esc ends it: the
 # job is cancelled (status 3) although the printer never took it.
 echo 30 >print-seconds
@@ -93,7 +114,7 @@ run_in_terminal "$TOLVERN job.txt ipp://127.0.0.1:$IPP_PORT/ipp/print"
 wait_for_text 'PRINTER BUSY -- WAITING' 20
 send_keys Escape
 expect_status 3 10
-[ -z "$(find "$WORK/busy" -name '4-*' ! -name '*.prn')" ] || fail "a job cancelled while waiting was printed"
+[ -z "$(find "$WORK/busy" -name '6-*' ! -name '*.prn')" ] || fail "a job cancelled while waiting was printed"
 
 # Media type names are case-insensitive: a printer that lists PCL in lower
 # case takes the job, in its own spelling.

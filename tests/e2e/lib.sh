@@ -89,6 +89,17 @@ wait_for_text() {
   done
 }
 
+# Waits until the screen no longer shows the pattern (grep -E), or fails
+# after N seconds.
+wait_for_text_gone() {
+  local pattern=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while capture | grep -Eq -- "$pattern"; do
+    [ $SECONDS -lt $deadline ] || fail "'$pattern' still on the screen after $seconds s"
+    sleep 0.1
+  done
+}
+
 # Waits for the command started by run_in_terminal to end; prints its status.
 wait_for_status() {
   local seconds=${1:-20}

@@ -6,10 +6,14 @@
 
 #include "support/failure_of.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "loopback_receiver.h"
 #include "platform/port_opener_posix.h"
@@ -19,6 +23,7 @@
 #include <cups/cups.h>
 
 #include "platform/cups_errors.h"
+#include "scripted_ipp_printer.h"
 #include "support/case_names.h"
 #endif
 
@@ -233,6 +238,42 @@ TEST_F(CupsPorts, TheWaitForAServerThatNeverAnswersEndsWhenTheRunAsks) {
     server.release();
     EXPECT_EQ(asked, 5) << name;
   }
+}
+
+// A printer that is busy, or says its service is unavailable, is offered
+// the job again after 1, 1, 2, 3, 5, 8 ... seconds, never more than 30; the
+// run is told once, and told the wait is over once the printer takes the
+// job. The waits' clock is the test's: the pauses pass at once.
+TEST(IppBusyPrinter, IsAskedAgainAfterGrowingPausesAndTheNoticeGoes) {
+  std::atomic<std::int64_t> clock_ms{0};
+  std::vector<ipp_status_t> answers;
+  for (int i = 0; i < 10; ++i) {
+    answers.push_back(i % 2 == 0 ? IPP_STATUS_ERROR_BUSY : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+  }
+  testing::ScriptedIppPrinter printer(answers, [&] { return milliseconds(clock_ms.load()); });
+  ASSERT_TRUE(printer.listening());
+  WaitSettings waits;
+  waits.now = [&] { return Clock::time_point(milliseconds(clock_ms.load())); };
+  waits.sleep = [&](milliseconds slice) { clock_ms += slice.count(); };
+  std::vector<std::string> notices;
+  waits.notice = [&](std::string_view words) { notices.emplace_back(words); };
+  const std::string job =
+      "\x1b"
+      "Ebusy no more\r\n\f";
+  {
+    const auto port = open_ipp_printer(printer.uri(), "job.txt", waits);
+    EXPECT_EQ(notices, (std::vector<std::string>{"PRINTER BUSY -- WAITING", ""}));
+    port->write(job);
+    port->finish();
+  }
+  std::vector<std::int64_t> pauses;
+  const auto offers = printer.offers();
+  for (std::size_t i = 1; i < offers.size(); ++i) {
+    pauses.push_back(
+        std::chrono::duration_cast<std::chrono::seconds>(offers[i] - offers[i - 1]).count());
+  }
+  EXPECT_EQ(pauses, (std::vector<std::int64_t>{1, 1, 2, 3, 5, 8, 13, 21, 30, 30}));
+  EXPECT_EQ(printer.document(), job);
 }
 
 #else  // no libcups
