@@ -47,13 +47,6 @@ void require_taken(const std::vector<SettingWord>& settings) {
 
 }  // namespace
 
-// libcups's PPD cache (made when a job's media or sides is marked on the PPD)
-// keeps a few strings that ppdClose does not free: a leak of the library, a
-// few bytes once per job in the filter, not one of Tolvern's.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:_ppdCacheCreateWithPPD\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FilterArguments arguments;
   // The scheduler's argv holds no NUL: the options end at the first one.

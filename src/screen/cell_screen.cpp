@@ -49,6 +49,8 @@ void CellScreen::write(int row, int column, std::string_view text, std::uint8_t 
   }
   const std::size_t count =
       std::min(text.size(), static_cast<std::size_t>(kScreenColumns - column + 1));
+  // An empty view may point nowhere, which memcpy must not be given.
+  if (count == 0) return;
   const std::size_t first = index_of(row, column);
   std::memcpy(chars_.data() + first, text.data(), count);
   std::memset(attrs_.data() + first, attr, count);

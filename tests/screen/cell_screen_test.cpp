@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace tolvern {
 namespace {
@@ -66,6 +67,16 @@ TEST(CellScreen, WriteCutsAtTheEdgesWithoutWrapping) {
     EXPECT_EQ(testing::row_text(screen, c.row), c.expected_row) << c.column << " " << c.text;
     EXPECT_EQ(testing::row_text(screen, c.row + 1), std::string(80, ' ')) << "wrapped: " << c.text;
   }
+}
+
+// An empty text that points nowhere (a notice taken back is one) changes
+// nothing, and is no null pointer handed on.
+TEST(CellScreen, WritingNothingChangesNothing) {
+  CellScreen screen;
+  screen.write(5, 10, "kept", 0x1E);
+  const CellScreen before = screen;
+  screen.write(5, 10, std::string_view(), 0x70);
+  EXPECT_EQ(screen, before);
 }
 
 TEST(CellScreen, WriteKeepsEveryByteAndSetsTheAttribute) {
