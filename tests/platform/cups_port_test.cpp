@@ -261,7 +261,7 @@ TEST(IppBusyPrinter, IsAskedAgainAfterGrowingPausesAndTheNoticeGoes) {
       "\x1b"
       "Ebusy no more\r\n\f";
   {
-    const auto port = open_ipp_printer(printer.uri(), "job.txt", waits);
+    const auto port = open_ipp_printer(printer.uri(), JobName{"job.txt", std::nullopt}, waits);
     EXPECT_EQ(notices, (std::vector<std::string>{"PRINTER BUSY -- WAITING", ""}));
     port->write(job);
     port->finish();
