@@ -33,8 +33,11 @@ std::optional<std::string> existing_text(const std::string& path) {
 
 }  // namespace
 
-std::string config_file_to_write(const Environment& environment, bool as_root) {
-  if (as_root) return system_config_path(environment);
+std::string config_file_to_write(const Environment& environment, bool as_root,
+                                 ConfigChoice choice) {
+  if (choice == ConfigChoice::System || (choice == ConfigChoice::ByUser && as_root)) {
+    return system_config_path(environment);
+  }
   if (auto user = user_config_path(environment)) return *user;
   throw Refused("no home directory (HOME is not set) for the user's configuration file");
 }

@@ -41,6 +41,12 @@ void warn_unless_directory(const std::optional<std::string>& font_path) {
   }
 }
 
+// Which file was changed: the system's or the user's is not always the one
+// a user expects. On standard error, so --show's lines stay the file's alone.
+void say_written(const std::string& file) {
+  std::cerr << "tolvern-setup: wrote " << tolvern::display_bytes(file) << "\n";
+}
+
 RecordPlaces records_of(std::string_view image, const std::string& binary) {
   try {
     return find_records(image);
@@ -63,7 +69,10 @@ int change_binary(const SetupOptions& options, const std::string& binary) {
   const RecordPlaces places = records_of(image, binary);
   if (changes.font_path || changes.port) {
     std::string changed = with_changes(image, changes);
-    if (changed != image) replace_binary(binary, changed);
+    if (changed != image) {
+      replace_binary(binary, changed);
+      say_written(binary);
+    }
     image = std::move(changed);
     warn_unless_directory(changes.font_path);
   }
@@ -72,9 +81,11 @@ int change_binary(const SetupOptions& options, const std::string& binary) {
 }
 
 int change_config_file(const SetupOptions& options) {
-  const std::string file = config_file_to_write(tolvern::process_environment(), ::geteuid() == 0);
+  const std::string file =
+      config_file_to_write(tolvern::process_environment(), ::geteuid() == 0, options.file);
   if (!options.values.empty()) {
     write_config_values(file, options.values);
+    say_written(file);
     for (const auto& [key, value] : options.values) {
       if (key == "font-path") warn_unless_directory(value);
     }

@@ -70,6 +70,16 @@ SetupOptions parse_setup_options(std::span<const std::string> words) {
       }
       continue;
     }
+    if (option.name == "--user" || option.name == "--system") {
+      if (option.attached) return fail("option '" + std::string(option.name) + "' takes no value");
+      const ConfigChoice choice =
+          option.name == "--user" ? ConfigChoice::User : ConfigChoice::System;
+      if (options.file != ConfigChoice::ByUser && options.file != choice) {
+        return fail("--user and --system name two files; give one of them");
+      }
+      options.file = choice;
+      continue;
+    }
     bool* flag = option.name == "--show"                          ? &options.show
                  : option.name == "--help" || option.name == "-h" ? &options.help
                  : option.name == "--version"                     ? &options.version
@@ -82,6 +92,10 @@ SetupOptions parse_setup_options(std::span<const std::string> words) {
     }
     if (option.attached) return fail("option '" + std::string(option.name) + "' takes no value");
     *flag = true;
+  }
+  if (options.binary && options.file != ConfigChoice::ByUser) {
+    return fail(std::string(options.file == ConfigChoice::User ? "--user" : "--system") +
+                " chooses a configuration file; --binary rewrites a binary instead");
   }
   for (auto& [key, given] : options.values) {
     if (options.binary && !is_record(key)) {
@@ -108,28 +122,61 @@ RecordChanges record_changes(const SetupOptions& options) {
   return changes;
 }
 
+namespace {
+
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kHelpIndent = 21;  // where the words of an entry begin
+
+// One entry of the help: "  --KEY ARG" and its words, wrapped at the width
+// of a terminal and set in below the entry's name; they start on the next
+// line when the name leaves no room.
+std::string help_entry(std::string_view head, std::string_view words) {
+  std::string text = "  " + std::string(head);
+  std::size_t column = text.size();
+  if (column + 1 > kHelpIndent) {
+    text += '\n';
+    column = 0;
+  }
+  bool line_empty = true;  // no word on this line yet
+  while (!words.empty()) {
+    const std::size_t blank = words.find(' ');
+    const std::string_view word = words.substr(0, blank);
+    words.remove_prefix(blank == std::string_view::npos ? words.size() : blank + 1);
+    std::size_t at = line_empty ? kHelpIndent : column + 1;
+    if (!line_empty && at + word.size() > kHelpWidth) {
+      text += '\n';
+      column = 0;
+      at = kHelpIndent;
+    }
+    text.append(at - column, ' ');
+    text += word;
+    column = at + word.size();
+    line_empty = false;
+  }
+  return text + '\n';
+}
+
+}  // namespace
+
 std::string setup_help_text() {
-  return R"(Usage: tolvern-setup [--KEY VALUE]... [--show]
+  std::string keys;
+  for (const KeyHelp& key : config_key_help()) {
+    keys += help_entry("--" + std::string(key.name) + " " + std::string(key.argument), key.text);
+  }
+  return R"(Usage: tolvern-setup [--user | --system] [--KEY VALUE]... [--show]
        tolvern-setup --binary FILE [--font-path DIR] [--port NAME] [--show]
-Set the defaults of tolvern. Without --binary, the values are written to the
-configuration file: /etc/tolvern.conf when run as root, else the user's
-$XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf); its
-other lines stay as they are.
+Set the defaults of tolvern. Without --binary, the values are written to a
+configuration file, its other lines kept as they are: the system's
+/etc/tolvern.conf (--system; the default when run as root), or the user's
+$XDG_CONFIG_HOME/tolvern/tolvern.conf, ~/.config/tolvern/tolvern.conf
+(--user; the default for everyone else). It says which file it wrote.
 
 Keys (the same values as tolvern's options):
-  --port NAME        the printer port when none is named
-  --font-path DIR    the directory of the soft fonts ("" for the current one)
-  --copies N         1 to 999
-  --orientation O    portrait, landscape
-  --paper NAME       letter, legal, executive, ledger, a4, a3, a5, b5,
-                     jis-b5, monarch, com10, dl, c5, an IPP name, or a code
-                     2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91
-  --lpi N            6, 8
-  --tray T           current, upper, manual, envelope, lower,
-                     large-capacity, envelope-feeder, auto, or 0 to 7
-  --sides S          one-sided, two-sided-long-edge, two-sided-short-edge
-
+)" + keys +
+         R"(
 Options:
+  --user             write the user's file, also when run as root
+  --system           write the system's file
   --binary FILE      rewrite the two records built into the tolvern program
                      FILE instead: --font-path (at most 63 characters, no
                      blank; a closing "/" is added) and --port (at most 5

@@ -14,7 +14,8 @@ struct SetupOptions {
   bool show = false;    // also set when nothing is to be changed
   bool help = false;
   bool version = false;
-  std::optional<std::string> binary;  // --binary FILE: the records of FILE
+  std::optional<std::string> binary;         // --binary FILE: the records of FILE
+  ConfigChoice file = ConfigChoice::ByUser;  // --user, --system
   std::optional<std::string> usage_error;
 };
 

@@ -31,8 +31,9 @@ bool apply_font_path(Configuration& configuration, std::string_view value) {
 // The keys beside the job settings (copies, orientation, paper, lpi, tray,
 // sides), which are keys under their rules' names.
 constexpr auto kOwnKeys = std::to_array<ConfigKey>({
-    {"port", "a port name", apply_port},
-    {"font-path", "a directory", apply_font_path},
+    {"port", "a port name", apply_port, "NAME", "the printer port when none is named"},
+    {"font-path", "a directory", apply_font_path, "DIR",
+     "the directory of the soft fonts (\"\" for the current one)"},
 });
 
 struct Reading {
@@ -99,6 +100,15 @@ int take_value(void* user, const char* section, const char* name, const char* va
 const ConfigKey* find_config_key(std::string_view name) {
   const auto own = std::ranges::find(kOwnKeys, name, &ConfigKey::name);
   return own == kOwnKeys.end() ? nullptr : &*own;
+}
+
+std::vector<KeyHelp> config_key_help() {
+  std::vector<KeyHelp> keys;
+  for (const ConfigKey& key : kOwnKeys) keys.push_back({key.name, key.argument, key.meaning});
+  for (const SettingRule& rule : job_setting_rules()) {
+    keys.push_back({rule.name, rule.argument, rule.takes});
+  }
+  return keys;
 }
 
 std::vector<std::string_view> config_key_names() {

@@ -24,7 +24,21 @@ struct ConfigKey {
   std::string_view name;   // "port"
   std::string_view takes;  // the values it takes, for messages
   bool (*apply)(Configuration& configuration, std::string_view value);
+  std::string_view argument;  // the value's name in a help text: "NAME"
+  std::string_view meaning;   // what the key sets, for a help text
 };
+
+// A key of the configuration files as a help text lists it.
+struct KeyHelp {
+  std::string_view name;      // "paper"
+  std::string_view argument;  // "NAME"
+  std::string_view text;      // what it sets, or the values it takes
+};
+
+// Every key a file may hold, in the order a help text lists them: port,
+// font-path, then the job settings (settings/setting_rules.h), each from its
+// own table.
+std::vector<KeyHelp> config_key_help();
 
 // The key of that name, or nullptr.
 const ConfigKey* find_config_key(std::string_view name);

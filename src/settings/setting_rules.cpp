@@ -168,34 +168,34 @@ bool apply_pjl_timeout(JobSettings& settings, std::string_view word) {
 }
 
 constexpr std::array<SettingRule, 15> kRules = {{
-    {"copies", "a number from 1 to 999", apply_copies},
-    {"orientation", "portrait, landscape", apply_orientation},
+    {"copies", "a number from 1 to 999", apply_copies, "N"},
+    {"orientation", "portrait, landscape", apply_orientation, "ORIENTATION"},
     {"paper",
      "letter, legal, executive, ledger, a4, a3, a5, b5, jis-b5, monarch, com10, dl, c5, "
      "an IPP name such as iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, "
      "90, 91",
-     apply_paper},
-    {"lpi", "6, 8", apply_lines_per_inch},
+     apply_paper, "NAME"},
+    {"lpi", "6, 8", apply_lines_per_inch, "N"},
     {"tray",
      "current, upper, manual, envelope, lower, large-capacity, envelope-feeder, auto, "
      "or 0 to 7",
-     apply_tray},
-    {"sides", "one-sided, two-sided-long-edge, two-sided-short-edge", apply_sides},
-    {"encoding", "auto, utf-8, raw", apply_encoding},
+     apply_tray, "SOURCE"},
+    {"sides", "one-sided, two-sided-long-edge, two-sided-short-edge", apply_sides, "SIDES"},
+    {"encoding", "auto, utf-8, raw", apply_encoding, "ENCODING"},
     {"symbol-sets",
      "symbol set names or IDs separated by commas: PC-8 (10U), Roman-8 (8U), ISO-Latin-1 (0N), "
      "Windows-Latin-1 (19U), ISO-Latin-2 (2N), Windows-Latin-2 (9E), PC-852 (17U), PC-850 (12U), "
      "ISO-Cyrillic (10N), Windows-Cyrillic (9R), PC-Cyrillic (3R), ISO-Greek (12N), "
      "Windows-Greek (9G), ISO-Latin-5 (5N), Windows-Turkish (5T), PC-Turkish (9T)",
-     apply_symbol_sets},
-    {"cpi", "a number of characters per inch from 1 to 99.99, such as 10, 12 or 16.67",
-     apply_pitch},
-    {"page-left", kPoints, apply_margin<&JobSettings::PageMargins::left>},
-    {"page-right", kPoints, apply_margin<&JobSettings::PageMargins::right>},
-    {"page-top", kPoints, apply_margin<&JobSettings::PageMargins::top>},
-    {"page-bottom", kPoints, apply_margin<&JobSettings::PageMargins::bottom>},
-    {"pjl", "on, off", apply_pjl},
-    {"pjl-timeout", "a number of seconds from 1 to 86400", apply_pjl_timeout},
+     apply_symbol_sets, "LIST"},
+    {"cpi", "a number of characters per inch from 1 to 99.99, such as 10, 12 or 16.67", apply_pitch,
+     "N"},
+    {"page-left", kPoints, apply_margin<&JobSettings::PageMargins::left>, "POINTS"},
+    {"page-right", kPoints, apply_margin<&JobSettings::PageMargins::right>, "POINTS"},
+    {"page-top", kPoints, apply_margin<&JobSettings::PageMargins::top>, "POINTS"},
+    {"page-bottom", kPoints, apply_margin<&JobSettings::PageMargins::bottom>, "POINTS"},
+    {"pjl", "on, off", apply_pjl, "ON|OFF"},
+    {"pjl-timeout", "a number of seconds from 1 to 86400", apply_pjl_timeout, "SECONDS"},
 }};
 
 }  // namespace

@@ -15,6 +15,7 @@ struct SettingRule {
   std::string_view takes;  // the values it takes, for messages
   // Sets the value in `settings`; false when the word is not one it takes.
   bool (*apply)(JobSettings& settings, std::string_view word);
+  std::string_view argument = "VALUE";  // the value's name in a help text: "NAME"
 };
 
 // copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,

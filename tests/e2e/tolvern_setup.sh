@@ -161,6 +161,8 @@ printf '# kept
 ' >"$CONF"
 setup --port conf.pcl --paper a4 --lpi 8
 expect_setup_status 0 "--port conf.pcl --paper a4 --lpi 8"
+[ "$(cat "$WORK/setup.err")" = "tolvern-setup: wrote $CONF" ] ||
+  fail "it does not say what it wrote: $(cat "$WORK/setup.err")"
 printf '# kept
 port = conf.pcl
 paper = a4
@@ -174,6 +176,29 @@ grep -qxF "configuration file: $CONF" "$WORK/setup.out" || fail "--show: $(cat "
 setup --paper b4
 expect_setup_status 2 "--paper b4"
 grep -q "invalid value 'b4' for 'paper'" "$WORK/setup.err" || fail "--paper b4: $(cat "$WORK/setup.err")"
+
+# --user and --system choose the file whoever runs the tool (root too has a
+# file of its own), and tolvern reads the user's over the system's.
+USER_CONF=$XDG_CONFIG_HOME/tolvern/tolvern.conf
+rm -f "$TOLVERN_SYSTEM_CONFIG" "$USER_CONF"
+setup --user --paper legal --port user.pcl
+expect_setup_status 0 "--user"
+[ "$(cat "$WORK/setup.err")" = "tolvern-setup: wrote $USER_CONF" ] || fail "--user: $(cat "$WORK/setup.err")"
+printf 'paper = legal\nport = user.pcl\n' | diff -u - "$USER_CONF" >&2 || fail "--user wrote other lines"
+[ ! -e "$TOLVERN_SYSTEM_CONFIG" ] || fail "--user wrote the system's file"
+if [ "$(id -u)" = 0 ] || [ -w "$(dirname "$TOLVERN_SYSTEM_CONFIG")" ]; then
+  setup --system --paper a4 --lpi 8
+  expect_setup_status 0 "--system"
+  [ "$(cat "$WORK/setup.err")" = "tolvern-setup: wrote $TOLVERN_SYSTEM_CONFIG" ] ||
+    fail "--system: $(cat "$WORK/setup.err")"
+  printf 'paper = a4\nlpi = 8\n' | diff -u - "$TOLVERN_SYSTEM_CONFIG" >&2 || fail "--system wrote other lines"
+  (cd "$WORK/job" && "$TOLVERN" --batch letter.txt) || fail "printing with both files failed"
+  # Legal from the user's file over A4, 8 lines per inch from the system's.
+  head -c 24 "$WORK/job/user.pcl" | grep -q $'\033&l3a0o6c112p' ||
+    fail "the user's file does not win over the system's: $(head -c 24 "$WORK/job/user.pcl" | od -c)"
+fi
+setup --user --system --lpi 6
+expect_setup_status 2 "--user --system"
 
 # Runs at the same time on the file, each with a key of its own: every key is
 # there at the end.

@@ -189,6 +189,21 @@ TEST(ConfigFile, RootWritesTheSystemFileAndAUserTheirs) {
               HasSubstr("no home directory"));
 }
 
+// --user and --system name the file whoever runs the tool.
+TEST(ConfigFile, UserAndSystemChooseTheFile) {
+  Environment environment;
+  environment.home = "/home/ann";
+  environment.system_config = "/srv/tolvern.conf";
+  EXPECT_EQ(config_file_to_write(environment, true, ConfigChoice::User),
+            "/home/ann/.config/tolvern/tolvern.conf");
+  EXPECT_EQ(config_file_to_write(environment, false, ConfigChoice::System), "/srv/tolvern.conf");
+  EXPECT_EQ(config_file_to_write(environment, false, ConfigChoice::User),
+            "/home/ann/.config/tolvern/tolvern.conf");
+  EXPECT_EQ(config_file_to_write(environment, true, ConfigChoice::System), "/srv/tolvern.conf");
+  EXPECT_THAT(refusal([] { config_file_to_write(Environment{}, true, ConfigChoice::User); }),
+              HasSubstr("no home directory"));
+}
+
 TEST(ConfigFile, ShowGivesTheNameAndTheLines) {
   const TempDir dir;
   EXPECT_EQ(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration.h"
 #include "support/case_names.h"
 
 namespace tolvern::setup {
@@ -109,10 +110,53 @@ INSTANTIATE_TEST_SUITE_P(
                   "--font-path: the value must not hold control characters"},
         UsageCase{{"--port", "   "}, "--port: invalid value '' for 'port' (it takes a port name)"},
         UsageCase{{"--binary", "COPY", "--paper", "a4"},
-                  "--paper is no record of the binary: with --binary only --port and --font-path"}),
+                  "--paper is no record of the binary: with --binary only --port and --font-path"},
+        UsageCase{{"--user", "--lpi", "8", "--system"},
+                  "--user and --system name two files; give one of them"},
+        UsageCase{{"--user=yes"}, "option '--user' takes no value"},
+        UsageCase{{"--system", "--binary", "COPY", "--port", "LPT2"},
+                  "--system chooses a configuration file; --binary rewrites a binary instead"}),
     [](const auto& param_info) {
       return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
     });
+
+struct ChoiceCase {
+  Words words;
+  ConfigChoice file;
+};
+
+class SetupFileChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SetupFileChoice, UserOrSystem) {
+  const SetupOptions options = parse_setup_options(GetParam().words);
+  ASSERT_EQ(options.usage_error, std::nullopt) << *options.usage_error;
+  EXPECT_EQ(options.file, GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SetupFileChoice,
+    ::testing::Values(ChoiceCase{{"--lpi", "8"}, ConfigChoice::ByUser},
+                      ChoiceCase{{"--user", "--lpi", "8"}, ConfigChoice::User},
+                      ChoiceCase{{"--lpi", "8", "--system"}, ConfigChoice::System},
+                      ChoiceCase{{"--system", "--system", "--show"}, ConfigChoice::System}),
+    [](const auto& param_info) {
+      return ::tolvern::test_names::case_name(param_info.index, param_info.param.words);
+    });
+
+// The help lists every key the tool takes, from the tables that read them,
+// within the width of a terminal.
+TEST(SetupHelp, ListsEveryKey) {
+  const std::string help = setup_help_text();
+  for (const std::string_view key : config_key_names()) {
+    EXPECT_NE(help.find("\n  --" + std::string(key) + " "), std::string::npos) << key;
+  }
+  std::size_t from = 0;
+  while (from < help.size()) {
+    const std::size_t end = help.find('\n', from);
+    EXPECT_LE(end - from, 79U) << help.substr(from, end - from);
+    from = end + 1;
+  }
+}
 
 TEST(SetupOptionsFlags, HelpAndVersion) {
   EXPECT_TRUE(parse_setup_options(Words{"--help"}).help);
