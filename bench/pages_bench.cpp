@@ -51,9 +51,10 @@ struct Discard : pages::PageSink {
 
 void model_throughput(benchmark::State& state, pages::ModelOptions options) {
   const std::string stream = plain_stream(64u << 20);
+  const charsets::SetTables tables = charsets::SetTables::build();
   for (auto _ : state) {
     Discard sink;
-    pages::PageModel model(sink, options);
+    pages::PageModel model(sink, options, tables);
     for (std::size_t at = 0; at < stream.size(); at += 4096) {
       model.feed(std::string_view(stream).substr(at, 4096));
     }
@@ -75,9 +76,10 @@ BENCHMARK(BM_ModelWithCells)->Unit(benchmark::kMillisecond);
 
 void BM_Explainer(benchmark::State& state) {
   const std::string stream = plain_stream(16u << 20);
+  const charsets::SetTables tables = charsets::SetTables::build();
   for (auto _ : state) {
     std::ofstream out("/dev/null");
-    pages::Explainer explainer(out);
+    pages::Explainer explainer(out, &tables, pages::TextForm::Utf8);
     explainer.feed(stream);
     explainer.finish();
   }

@@ -27,6 +27,12 @@
 
 namespace {
 
+// The symbol sets' table, built once (iconv reads the code pages then).
+const tolvern::charsets::SetTables& tables() {
+  static const tolvern::charsets::SetTables built = tolvern::charsets::SetTables::build();
+  return built;
+}
+
 using namespace tolvern::pages;
 
 void require(bool condition, const char* what) {
@@ -236,7 +242,7 @@ std::optional<Page> lay_out_again(std::string_view stream, const std::vector<Che
     }
   } catcher;
   catcher.wanted = number;
-  PageModel model(catcher, ModelOptions{}, from);
+  PageModel model(catcher, ModelOptions{}, tables(), from);
   stream.remove_prefix(static_cast<std::size_t>(from.offset));
   while (!stream.empty() && !catcher.found) {
     const std::size_t take = std::min<std::size_t>(64, stream.size());
@@ -259,13 +265,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The preview's two passes: every page with its cells, and the counting.
   Pages full;
-  PageModel full_model(full, ModelOptions{.keep_cells = true, .keep_checkpoints = true});
+  PageModel full_model(full, ModelOptions{.keep_cells = true, .keep_checkpoints = true}, tables());
   feed_in_pieces(stream, seed, [&](std::string_view piece) { full_model.feed(piece); });
   full_model.finish();
   check_pages(full.pages, full_model.summary());
 
   Pages whole;
-  PageModel whole_model(whole, ModelOptions{.keep_cells = true});
+  PageModel whole_model(whole, ModelOptions{.keep_cells = true}, tables());
   whole_model.feed(stream);
   whole_model.finish();
   require(whole.pages.size() == full.pages.size(), "the page count differs with the pieces");
@@ -275,7 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Pages counted;
   PageModel counting(
-      counted, ModelOptions{.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = 4});
+      counted, ModelOptions{.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = 4},
+      tables());
   counting.feed(stream);
   counting.finish();
   require(counted.pages.size() == full.pages.size(), "the fast pass counts other pages");

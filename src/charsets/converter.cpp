@@ -15,13 +15,6 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-// Codes below 128 that print a sign in the PC sets and nothing in the
-// others: a DOS file's raw byte there needs PC-8 as much as one above 127.
-bool pc_sign_code(std::uint8_t code) {
-  return (code >= 1 && code <= 6) || (code >= 16 && code <= 26) || (code >= 28 && code <= 31) ||
-         code == 127;
-}
-
 // A raw byte after the converter switched away from PC-8 goes back to it.
 bool back_to_pc8(const CharsetState& state) {
   return state.chosen_here && state.in_force != SymbolSet::Pc8;
@@ -236,11 +229,20 @@ bool Converter::looks_at_every_line(const CharsetState& state) const {
   return encoding_ != Encoding::Raw && (state.held_size != 0 || back_to_pc8(state));
 }
 
+// A code below 128 that PC-8 prints as a sign, by the one table of which
+// codes print in which set: a DOS file's raw byte there needs PC-8 as much as
+// one above 127. Asked only once the converter left PC-8, when its tables
+// are built.
+bool Converter::pc_sign(std::uint8_t code) const {
+  const bool control_range = code < 0x20 || code == 0x7F;
+  return control_range && tables_ != nullptr && tables_->printed(SymbolSet::Pc8, code) != 0;
+}
+
 bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
   if (state.held_size != 0 || holds_what_converter_acts_on(line)) return true;
   if (!back_to_pc8(state)) return false;
   return std::any_of(line.begin(), line.end(),
-                     [](char c) { return pc_sign_code(static_cast<std::uint8_t>(c)); });
+                     [this](char c) { return pc_sign(static_cast<std::uint8_t>(c)); });
 }
 
 char* Converter::select(char* out, SymbolSet set, CharsetState& state) const {
@@ -318,7 +320,7 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
       if (code == static_cast<std::uint8_t>(kEsc)) {
         follow_escape(text, static_cast<std::size_t>(in - text.data()), state);
         two_byte_looked_up = false;
-      } else if (pc_sign_code(code) && back_to_pc8(state)) {
+      } else if (back_to_pc8(state) && pc_sign(code)) {
         out = select(out, SymbolSet::Pc8, state);
         two_byte_looked_up = false;
       }

@@ -100,6 +100,7 @@ class Converter {
   };
 
   bool needs_work(std::string_view line, const CharsetState& state) const;
+  bool pc_sign(std::uint8_t code) const;
   // Each writes at `out` and gives the end of what it wrote.
   char* select(char* out, SymbolSet set, CharsetState& state) const;
   char* place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins);

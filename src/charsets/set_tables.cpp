@@ -188,7 +188,73 @@ std::map<char32_t, Placement> placements(CodeMap map, SymbolSet set) {
   return out;
 }
 
+bool is_pc_set(SymbolSet set) {
+  switch (set) {
+    case SymbolSet::Pc8:
+    case SymbolSet::Pc850:
+    case SymbolSet::Pc852:
+    case SymbolSet::PcCyrillic:
+    case SymbolSet::PcTurkish:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The ISO sets and Roman-8 print the codes 32 to 127 and 160 to 255 (HP's
+// 8-bit sets of type 1); the PC and Windows sets every code but NUL, 7 to 15
+// and ESC (type 2), which they print as a blank where they hold no character.
+bool prints_code(SymbolSet set, unsigned code, bool transparent) {
+  switch (set) {
+    case SymbolSet::Roman8:
+    case SymbolSet::IsoLatin1:
+    case SymbolSet::IsoLatin2:
+    case SymbolSet::IsoCyrillic:
+    case SymbolSet::IsoGreek:
+    case SymbolSet::IsoLatin5:
+      return (code >= 0x20 && code <= 0x7F) || code >= 0xA0;
+    default:
+      // Transparent data prints the codes a printer otherwise acts on too.
+      return transparent || !(code == 0 || (code >= 7 && code <= 15) || code == 0x1B);
+  }
+}
+
+// What each code of one set prints, read from the same code page and
+// differences as its placements: ASCII, the code page above it, the signs a
+// difference puts at a code, a blank where the set prints a code it holds no
+// character for. At 127 the sets other than the PC sets print a shaded box
+// (HP's charts and the interpreter alike), and in transparent data the PC
+// sets print an arrow at 27; neither is used to send a character.
+void fill_printed(const CodeMap& map, SymbolSet set, std::array<char32_t, 256>& text,
+                  std::array<char32_t, 32>& transparent) {
+  std::array<char32_t, 256> held{};
+  for (unsigned code = 0x20; code < 0x7F; ++code) held[code] = code;
+  for (unsigned code = 0x80; code <= 0xFF; ++code) held[code] = map[code];
+  std::array<char32_t, 32> signs{};
+  for (const Difference& d : differences_of(set)) {
+    if (d.change == Change::Replace) held[d.code] = d.character;
+    if (d.change == Change::Transparent) signs[d.code] = d.character;
+  }
+  if (is_pc_set(set)) {
+    signs[0x1B] = U'\u2190';
+  } else {
+    held[0x7F] = U'\u2592';
+  }
+  for (unsigned code = 0; code <= 0xFF; ++code) {
+    const char32_t c = held[code] != 0 ? held[code] : U' ';
+    text[code] = prints_code(set, code, false) ? c : 0;
+  }
+  for (unsigned code = 0; code < 0x20; ++code) {
+    const char32_t c = signs[code] != 0 ? signs[code] : held[code] != 0 ? held[code] : U' ';
+    transparent[code] = prints_code(set, code, true) ? c : 0;
+  }
+}
+
 }  // namespace
+
+char32_t SetTables::printed_transparent(SymbolSet set, std::uint8_t code) const {
+  return code < 0x20 ? transparent_[index_of(set)][code] : printed_[index_of(set)][code];
+}
 
 SetTables SetTables::build() {
   std::map<char32_t, CharacterRow> rows;
@@ -199,8 +265,10 @@ SetTables SetTables::build() {
     const auto map = read_code_page(code_page.c_str());
     if (!map) {
       tables.missing_.push_back(set);
+      fill_printed(CodeMap{}, set, tables.printed_[i], tables.transparent_[i]);
       continue;
     }
+    fill_printed(*map, set, tables.printed_[i], tables.transparent_[i]);
     for (const auto& [c, placement] : placements(*map, set)) {
       CharacterRow& row = rows[c];
       row.held |= 1u << i;

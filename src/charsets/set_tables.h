@@ -67,11 +67,23 @@ class SetTables {
   // The sets whose code page iconv could not open.
   const std::vector<SymbolSet>& missing() const { return missing_; }
 
+  // What a code prints in a set, as text: its character, or 0 where the set
+  // prints nothing there (a control code the printer acts on, BEL and VT in
+  // the PC sets, a code the set leaves empty). This is the one table of which
+  // bytes print in which set: the converter, the page model and the
+  // explainer all read it.
+  char32_t printed(SymbolSet set, std::uint8_t code) const { return printed_[index_of(set)][code]; }
+  // The same for a code sent as transparent print data (ESC "&p#X"), where
+  // the PC sets print a sign at every code below 32.
+  char32_t printed_transparent(SymbolSet set, std::uint8_t code) const;
+
  private:
   std::array<std::uint16_t, 256> page_of_{};  // by the high byte of the character
   std::vector<std::array<std::uint16_t, 256>> pages_;
   std::vector<CharacterRow> rows_;
   std::vector<SymbolSet> missing_;
+  std::array<std::array<char32_t, 256>, kSymbolSetCount> printed_{};
+  std::array<std::array<char32_t, 32>, kSymbolSetCount> transparent_{};
 };
 
 }  // namespace tolvern::charsets

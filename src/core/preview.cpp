@@ -14,6 +14,7 @@
 
 #include "base/status_numbers.h"
 #include "base/termination.h"
+#include "base/utf8_locale.h"
 #include "errors/display_text.h"
 #include "errors/error_trap.h"
 #include "errors/run_error.h"
@@ -133,26 +134,35 @@ void report_output_failure(Run& run, std::ostream& out, const OutputFailed& fail
   }
 }
 
+// What the terminal or file can hold: UTF-8 where the locale is, else ASCII.
+pages::TextForm text_form() {
+  return locale_is_utf8() ? pages::TextForm::Utf8 : pages::TextForm::Ascii;
+}
+
 class TextPages final : public pages::PageSink {
  public:
-  explicit TextPages(std::ostream& out) : out_(out) {}
+  TextPages(std::ostream& out, const charsets::SetTables& tables)
+      : out_(out), tables_(tables), form_(text_form()) {}
   // A page's text goes out in one write, built in room kept from page to page.
   void page(pages::Page&& page) override {
     text_.clear();
     if (page.number > 1) text_ += '\f';
-    pages::append_page_text(page, room_, text_);
+    pages::append_page_text(page, tables_, form_, room_, text_);
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
   }
 
  private:
   std::ostream& out_;
+  const charsets::SetTables& tables_;
+  pages::TextForm form_;
   pages::PageTextRoom room_;
   std::string text_;
 };
 
 int preview_as_text(Run& run, std::ostream& out) {
-  TextPages text(out);
-  pages::PageModel model(text, pages::ModelOptions{});
+  const charsets::SetTables tables = charsets::SetTables::build();
+  TextPages text(out, tables);
+  pages::PageModel model(text, pages::ModelOptions{}, tables);
   JobOutcome outcome;
   try {
     outcome = run_job_into(run.settings, run.font_path, run.files(), [&](std::string_view bytes) {
@@ -213,6 +223,7 @@ std::uint8_t full_style_of(std::uint8_t view) {
   if (view & pages::view_style::kItalic) style |= full_style::kItalic;
   if (view & pages::view_style::kCut) style |= full_style::kAlternate;
   if (view & pages::view_style::kStatus) style |= full_style::kStatus;
+  if (view & pages::view_style::kOverprinted) style |= full_style::kMarked;
   return style;
 }
 
@@ -232,7 +243,7 @@ void page_through(Run& run, FullScreen& screen) {
   pages::PreviewDocument document;
   PreviewJob job(document, run);
   LeaveFullScreen leave{screen};
-  pages::Pager pager(document, display_text(run.settings.file_to_print));
+  pages::Pager pager(document, display_text(run.settings.file_to_print), text_form());
   document.wait_for_page(1, kFirstPageWait);
   std::vector<FullScreenCell> shown;
   FullScreen::Size shown_size{0, 0};
@@ -331,7 +342,8 @@ int explain_file(Run& run, std::ostream& out) {
   }
   try {
     const auto source = run.files().open_read(name);
-    pages::Explainer explainer(out);
+    const charsets::SetTables tables = charsets::SetTables::build();
+    pages::Explainer explainer(out, &tables, text_form());
     std::array<char, 1 << 16> buffer{};
     while (const std::size_t n = source->read(buffer)) {
       explainer.feed(std::string_view(buffer.data(), n));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/byte_scan.h"
+#include "base/cp437.h"
 #include "pages/paper.h"
 #include "pages/pcl_commands.h"
 
@@ -201,7 +202,11 @@ std::string cursor_command(const PclGroup& g) {
 std::string typeface(int number_value) {
   switch (number_value) {
     case 3:
-      return "3 (Courier)";
+    case 4099:
+      return std::to_string(number_value) + " (Courier)";
+    case 6:
+    case 4102:
+      return std::to_string(number_value) + " (Letter Gothic)";
     case 0:
       return "0 (Line Printer)";
     case 4101:
@@ -224,7 +229,8 @@ std::string font_command(const PclGroup& g, std::string_view which) {
     if (g.final == '@') return w + " font: the printer's default";
     const std::string id = number(g.value) + g.final;
     const auto name = symbol_set_name(g.whole(), g.final);
-    return w + " symbol set: " + id + (name.empty() ? "" : " (" + std::string(name) + ")");
+    return w + " symbol set: " + id + " (" +
+           (name.empty() ? "not a known set" : std::string(name)) + ")";
   }
   if (g.group != 's') return {};
   switch (g.final) {
@@ -247,6 +253,20 @@ std::string font_command(const PclGroup& g, std::string_view which) {
     default:
       return {};
   }
+}
+
+// A block of data the stepping over of which is all there is to say.
+std::string data_block(const PclGroup& g) {
+  if (data_length(g) > 0) return "data block: " + number(g.value) + " bytes";
+  return {};
+}
+
+// The printer draws a fixed underline for 0 and 1 and a floating one for
+// 3; it draws none for any other kind.
+std::string underline_command(int kind) {
+  if (kind == 0 || kind == 1) return "underline on (fixed)";
+  if (kind == 3) return "underline on (floating)";
+  return "underline: kind " + std::to_string(kind) + " (not one the printer draws: no underline)";
 }
 
 std::string font_control(int value) {
@@ -391,7 +411,8 @@ std::string pjl_meaning(std::string_view line) {
 
 }  // namespace
 
-Explainer::Explainer(std::ostream& out) : out_(out), scanner_(*this) {}
+Explainer::Explainer(std::ostream& out, const charsets::SetTables* tables, TextForm form)
+    : out_(out), tables_(tables), form_(form), scanner_(*this) {}
 
 // The lines are written through a pointer into a buffer that goes to the
 // stream when it holds kOutputBlock bytes, and at the end.
@@ -458,14 +479,64 @@ void Explainer::line(std::uint64_t offset, std::string_view bytes, std::string_v
   end_line(put(out, meaning));
 }
 
+// Whether the set in force prints the code, by the symbol sets' table; with
+// no table only the codes from 32 on count as text.
+bool Explainer::prints(std::uint8_t code, bool transparent) const {
+  const TextSet set = shifted_out_ ? secondary_ : primary_;
+  if (tables_ == nullptr || set >= charsets::kSymbolSetCount) return code >= 0x20;
+  const auto converted = static_cast<charsets::SymbolSet>(set);
+  return (transparent ? tables_->printed_transparent(converted, code)
+                      : tables_->printed(converted, code)) != 0;
+}
+
+// " in PC-8", or the set a reset left: the printer's own, PC-8 on many, as
+// Tolvern takes it.
+std::string Explainer::text_set_words() const {
+  const std::string name =
+      text_set_ == kAsciiSet ? std::string("ASCII")
+      : text_set_ < charsets::kSymbolSetCount
+          ? std::string(charsets::info(static_cast<charsets::SymbolSet>(text_set_)).name)
+          : std::string("a set not known here");
+  return text_set_named_ ? " in " + name : " in the printer's own set (taken as " + name + ")";
+}
+
+// The start of the run as the page shows it: in UTF-8 the characters of its
+// set, else (or for a code the set prints nothing at) \xHH.
+std::string Explainer::shown_text() const {
+  if (tables_ == nullptr || form_ != TextForm::Utf8 || text_set_ >= charsets::kSymbolSetCount) {
+    return shown(text_start_.view());
+  }
+  const auto set = static_cast<charsets::SymbolSet>(text_set_);
+  std::string out;
+  for (const char c : text_start_.view()) {
+    const auto code = static_cast<std::uint8_t>(c);
+    const char32_t printed = code >= 0x20 && code < 0x7F ? code
+                             : text_transparent_         ? tables_->printed_transparent(set, code)
+                                                         : tables_->printed(set, code);
+    if (printed == 0) {
+      out += shown(std::string_view(&c, 1));
+    } else {
+      append_utf8(out, printed);
+    }
+  }
+  return out;
+}
+
 void Explainer::flush_text() {
   if (text_count_ == 0) return;
-  char* out = begin_line(text_offset_, kBytesColumn + 64 + text_start_.size * kMostShownBytes);
+  // Text beyond ASCII names its set and shows in it.
+  const bool in_a_set = !text_is_hpgl_ && text_beyond_ascii_;
+  const std::string set_words = in_a_set ? text_set_words() : std::string();
+  const std::string shown_start = in_a_set ? shown_text() : std::string();
+  char* out = begin_line(text_offset_, kBytesColumn + 64 + set_words.size() + shown_start.size() +
+                                           text_start_.size * kMostShownBytes);
   out = put_bytes_column(out, "");
   out = put(out, text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ");
   out = std::to_chars(out, out + 24, text_count_).ptr;
-  out = put(out, text_count_ == 1 ? " character: " : " characters: ");
-  out = put_shown(out, text_start_.view());
+  out = put(out, text_count_ == 1 ? " character" : " characters");
+  out = put(out, set_words);
+  out = put(out, ": ");
+  out = in_a_set ? put(out, shown_start) : put_shown(out, text_start_.view());
   if (text_count_ > text_start_.size) {
     while (out[-1] == ' ') --out;
     out = put(out, " ...");
@@ -473,6 +544,7 @@ void Explainer::flush_text() {
   end_line(out);
   text_count_ = 0;
   text_start_.clear();
+  text_beyond_ascii_ = false;
 }
 
 void Explainer::flush_controls() {
@@ -513,16 +585,34 @@ void Explainer::flush_pending() {
 }
 
 void Explainer::text(std::string_view bytes, std::uint64_t offset) {
+  add_text(bytes, offset, false);
+}
+
+void Explainer::add_text(std::string_view bytes, std::uint64_t offset, bool transparent) {
   flush_controls();
+  if (text_count_ != 0 && text_transparent_ != transparent) flush_text();
   if (text_count_ == 0) {
     text_offset_ = offset;
     text_is_hpgl_ = in_hpgl_;
+    text_transparent_ = transparent;
+    text_set_ = shifted_out_ ? secondary_ : primary_;
+    text_set_named_ = shifted_out_ ? secondary_named_ : primary_named_;
   }
   text_count_ += bytes.size();
+  if (!text_beyond_ascii_) {
+    const char* const end = bytes.data() + bytes.size();
+    text_beyond_ascii_ = find_first_not_printable(bytes.data(), end) != end;
+  }
   text_start_.append(bytes);
 }
 
 void Explainer::control(char code, std::uint64_t offset) {
+  // A code the set prints a sign at is text on the page.
+  if (!in_hpgl_ && tables_ != nullptr && prints(static_cast<std::uint8_t>(code), false)) {
+    return add_text(std::string_view(&code, 1), offset, false);
+  }
+  if (code == '\x0e') shifted_out_ = true;
+  if (code == '\x0f') shifted_out_ = false;
   flush_text();
   if (controls_.size == kControlsPerLine) flush_controls();
   if (controls_.empty()) controls_offset_ = offset;
@@ -536,6 +626,7 @@ void Explainer::escape(char code, std::uint64_t offset) {
     case 'E':
       meaning = "reset: every setting back to the printer's own";
       in_hpgl_ = false;
+      reset_sets();
       break;
     case '9':
       meaning = "clear horizontal margins";
@@ -588,7 +679,7 @@ std::string Explainer::meaning_of(const PclGroup& g) {
         case 's':
           return g.final == 'C' ? pick(g.whole(), {"on", "off"}, "end-of-line wrap") : "";
         case 'd':
-          if (g.final == 'D') return g.whole() == 3 ? "underline on (floating)" : "underline on";
+          if (g.final == 'D') return underline_command(g.whole());
           return g.final == '@' ? "underline off" : "";
         case 'f':
           if (g.final == 'S') return pick(g.whole(), {"push", "pop"}, "cursor position");
@@ -597,6 +688,8 @@ std::string Explainer::meaning_of(const PclGroup& g) {
           return {};
         case 'p':
           return g.final == 'X' ? "transparent print data: " + number(g.value) + " bytes" : "";
+        case 'n':
+          return g.final == 'W' ? "alphanumeric ID: " + number(g.value) + " bytes" : "";
         case 'u':
           return g.final == 'D' ? "unit of measure: " + number(g.value) + " units per inch" : "";
         case 't':
@@ -613,9 +706,10 @@ std::string Explainer::meaning_of(const PclGroup& g) {
           }
           if (g.final == 'E') return "character code: " + number(g.value);
           if (g.final == 'F') return font_control(g.whole());
-          if (g.final == 'A' || g.final == 'B' || g.final == 'H' || g.final == 'V') {
-            return "rectangle size: " + number(g.value);
-          }
+          if (g.final == 'A') return "rectangle width: " + number(g.value) + " units";
+          if (g.final == 'B') return "rectangle height: " + number(g.value) + " units";
+          if (g.final == 'H') return "rectangle width: " + number(g.value) + " decipoints";
+          if (g.final == 'V') return "rectangle height: " + number(g.value) + " decipoints";
           if (g.final == 'P') return "fill rectangle";
           if (g.final == 'G') return "pattern ID: " + number(g.value);
           return {};
@@ -630,7 +724,28 @@ std::string Explainer::meaning_of(const PclGroup& g) {
           if (g.final == 'B' || g.final == 'C') return "end raster graphics";
           if (g.final == 'S') return "raster width: " + number(g.value) + " dots";
           if (g.final == 'T') return "raster height: " + number(g.value) + " rows";
+          if (g.final == 'F') {
+            if (g.whole() == 0) return "raster presentation: in the logical page's orientation";
+            if (g.whole() == 3) return "raster presentation: along the physical page's width";
+            return "raster presentation: " + number(g.value) + " (not a known mode)";
+          }
           return {};
+        case 'v':
+          if (g.final == 'T') {
+            return pick(g.whole(),
+                        {"solid black", "solid white", "shading", "cross-hatch", "user-defined"},
+                        "current pattern");
+          }
+          if (g.final == 'N') {
+            return pick(g.whole(), {"transparent", "opaque"}, "source transparency");
+          }
+          if (g.final == 'O') {
+            return pick(g.whole(), {"transparent", "opaque"}, "pattern transparency");
+          }
+          return data_block(g);
+        case 'o':
+          if (g.final == 'Q') return "raster shingling: " + number(g.value);
+          return data_block(g);
         case 'b':
           if (g.final == 'W') return "raster row: " + number(g.value) + " bytes";
           if (g.final == 'V') return "raster plane: " + number(g.value) + " bytes";
@@ -638,8 +753,7 @@ std::string Explainer::meaning_of(const PclGroup& g) {
           if (g.final == 'Y') return "raster offset: " + number(g.value) + " rows";
           return {};
         default:
-          if (data_length(g) > 0) return "data block: " + number(g.value) + " bytes";
-          return {};
+          return data_block(g);
       }
     case '(':
       if (g.group == 's' && g.final == 'W') {
@@ -672,6 +786,9 @@ std::uint64_t Explainer::group(const PclGroup& g) {
   if (meaning.empty()) meaning = "unknown command";
   if (g.parameterized == '%' && g.final == 'B') in_hpgl_ = true;
   if (g.parameterized == '%' && (g.final == 'A' || g.final == 'X')) in_hpgl_ = false;
+  // The universal exit is a reset too.
+  if (g.parameterized == '%' && g.final == 'X' && g.negative && g.value == 12345) reset_sets();
+  select_set(g);
   const std::string bytes = shown(g.bytes);
   line(g.offset, g.first ? bytes : "  " + bytes, meaning);
   transparent_ = is(g, '&', 'p', 'X');
@@ -682,8 +799,30 @@ void Explainer::data(std::string_view bytes, std::uint64_t offset) {
   if (!transparent_) return;  // stepped over: a data block is never read as commands
   const bool hpgl = in_hpgl_;
   in_hpgl_ = false;
-  text(bytes, offset);
+  add_text(bytes, offset, true);
   in_hpgl_ = hpgl;
+}
+
+void Explainer::reset_sets() {
+  primary_ = secondary_ = kSetAfterReset;
+  primary_named_ = secondary_named_ = false;
+  shifted_out_ = false;
+}
+
+// ESC "(" or ")" with a set's ID, or a font by ID or the default font.
+void Explainer::select_set(const PclGroup& g) {
+  if ((g.parameterized != '(' && g.parameterized != ')') || g.group != 0 || g.final == 'W') return;
+  const TextSet set = g.final == '@'   ? kSetAfterReset
+                      : g.final == 'X' ? kUnknownSet
+                                       : text_set_for(g.whole(), g.final);
+  const bool named = g.final != '@';
+  if (g.parameterized == '(') {
+    primary_ = set;
+    primary_named_ = named;
+  } else {
+    secondary_ = set;
+    secondary_named_ = named;
+  }
 }
 
 void Explainer::malformed(std::string_view bytes, std::uint64_t offset) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/set_tables.h"
+#include "pages/page_text.h"
+#include "pages/pcl_commands.h"
 #include "pages/pcl_scanner.h"
 
 namespace tolvern::pages {
@@ -15,9 +18,16 @@ namespace tolvern::pages {
 // (ESC shown as "ESC") and what it does, with its value. Runs of text and of
 // control codes are summarized on one line each; the groups of a combined
 // sequence get a line each; data blocks are stepped over by their counts.
+//
+// With the symbol sets' table (`tables`, the converter's) the text is read
+// in the set in force, as the page model reads it: the set a reset leaves is
+// taken to be PC-8, a code that prints a sign (an arrow at 26 in PC-8) is
+// text, and text beyond ASCII names its set and, in UTF-8 (`form`), shows
+// its characters. Without the table every byte beyond ASCII shows as \xHH.
 class Explainer : private PclHandler {
  public:
-  explicit Explainer(std::ostream& out);
+  explicit Explainer(std::ostream& out, const charsets::SetTables* tables = nullptr,
+                     TextForm form = TextForm::Ascii);
 
   void feed(std::string_view bytes) { scanner_.feed(bytes); }
   void finish();
@@ -31,6 +41,12 @@ class Explainer : private PclHandler {
   void malformed(std::string_view bytes, std::uint64_t offset) override;
   void pjl(std::string_view line, std::uint64_t offset) override;
 
+  void add_text(std::string_view bytes, std::uint64_t offset, bool transparent);
+  bool prints(std::uint8_t code, bool transparent) const;
+  std::string text_set_words() const;
+  std::string shown_text() const;
+  void select_set(const PclGroup& group);
+  void reset_sets();
   void flush_text();
   void flush_controls();
   void flush_pending();
@@ -65,14 +81,27 @@ class Explainer : private PclHandler {
   };
 
   std::ostream& out_;
+  const charsets::SetTables* tables_;
+  TextForm form_;
   std::string output_;  // lines not yet written; only grows
   std::size_t used_ = 0;
   PclScanner scanner_;
+  // The sets of the primary and the secondary font, and which is in use;
+  // whether the stream named the one in use since the last reset.
+  TextSet primary_ = kSetAfterReset;
+  TextSet secondary_ = kSetAfterReset;
+  bool shifted_out_ = false;
+  bool primary_named_ = false;
+  bool secondary_named_ = false;
   // A run of text being gathered: where it began, how long it is, its start.
   std::uint64_t text_offset_ = 0;
   std::uint64_t text_count_ = 0;
   FewBytes<kTextShown> text_start_;
   bool text_is_hpgl_ = false;
+  bool text_transparent_ = false;
+  TextSet text_set_ = kSetAfterReset;
+  bool text_set_named_ = false;
+  bool text_beyond_ascii_ = false;
   // Control codes in a row.
   std::uint64_t controls_offset_ = 0;
   FewBytes<kControlsPerLine> controls_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "base/byte_scan.h"
+
 namespace tolvern::pages {
 namespace {
 
@@ -38,16 +40,22 @@ Coord default_text_length(Coord length, Coord top) {
 
 }  // namespace
 
-PageModel::PageModel(PageSink& sink, ModelOptions options)
-    : sink_(sink), options_(options), scanner_(*this) {
+PageModel::PageModel(PageSink& sink, ModelOptions options, const charsets::SetTables& tables)
+    : sink_(sink), options_(options), tables_(&tables), scanner_(*this) {
   reset();
   // The start of the stream is the first page's place: a stream may mark it
   // (with transparent data) before any text or control code comes.
   if (options_.keep_checkpoints) checkpoints_.push_back(Checkpoint{0, page_number_, state_});
 }
 
-PageModel::PageModel(PageSink& sink, ModelOptions options, const Checkpoint& from)
-    : sink_(sink), options_(options), scanner_(*this), state_(from.state), page_number_(from.page) {
+PageModel::PageModel(PageSink& sink, ModelOptions options, const charsets::SetTables& tables,
+                     const Checkpoint& from)
+    : sink_(sink),
+      options_(options),
+      tables_(&tables),
+      scanner_(*this),
+      state_(from.state),
+      page_number_(from.page) {
   page_.number = page_number_;
 }
 
@@ -79,11 +87,39 @@ void PageModel::at_clean_point(std::uint64_t offset) {
 void PageModel::text(std::string_view bytes, std::uint64_t offset) {
   at_clean_point(offset);
   if (state_.in_hpgl) return;
-  print_run(bytes);
+  // Most text is printable ASCII, which every set prints.
+  if (!has_high_byte_or<'\x7f'>(bytes)) return print_run(bytes);
+  print_text(bytes, false);
 }
 
 void PageModel::data(std::string_view bytes, std::uint64_t) {
-  if (state_.transparent) print_run(bytes);
+  if (state_.transparent) print_text(bytes, true);
+}
+
+// Whether the set in force prints the code: ASCII always, the rest as the
+// symbol sets' table says; a set known by name only prints every code from
+// 32 on, as most fonts do.
+bool PageModel::prints(std::uint8_t code, bool transparent) const {
+  const TextSet set = current_set();
+  if (set < charsets::kSymbolSetCount) {
+    const auto converted = static_cast<charsets::SymbolSet>(set);
+    return (transparent ? tables_->printed_transparent(converted, code)
+                        : tables_->printed(converted, code)) != 0;
+  }
+  if (set == kAsciiSet) return code >= 0x20 && code < 0x7F;
+  return code >= 0x20;
+}
+
+// The runs of codes the set prints, each placed; a code it prints nothing
+// at takes no room.
+void PageModel::print_text(std::string_view bytes, bool transparent) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (prints(static_cast<std::uint8_t>(bytes[i]), transparent)) continue;
+    if (i > start) print_run(bytes.substr(start, i - start));
+    start = i + 1;
+  }
+  if (start < bytes.size()) print_run(bytes.substr(start));
 }
 
 // The first line stands three quarters of a line below the top margin, and
@@ -106,6 +142,7 @@ Line& PageModel::current_line() {
   } else {
     at = lines.insert(at, Line{});
     at->baseline = state_.y;
+    at->vmi = state_.vmi;
     const Coord first = state_.top + 3 * state_.vmi / 4;
     at->row = state_.vmi > 0 ? static_cast<int>(std::llround(static_cast<double>(state_.y - first) /
                                                              static_cast<double>(state_.vmi)))
@@ -171,6 +208,10 @@ void PageModel::mark_page() {
   checkpoint_wanted_ = false;
 }
 
+TextSet PageModel::current_set() const {
+  return state_.shifted_out ? state_.secondary_set : state_.symbol_set;
+}
+
 void PageModel::print_fitting(std::string_view bytes, Coord w) {
   Line& line = current_line();
   mark_page();
@@ -180,15 +221,24 @@ void PageModel::print_fitting(std::string_view bytes, Coord w) {
     const auto first = static_cast<std::size_t>((state_.x + step / 2) / step);
     const std::size_t end = w > 0 ? first + bytes.size() : first + 1;
     if (line.cells.size() < end) line.cells.resize(end);
-    const Cell style{' ', attributes(), state_.symbol_set};
-    if (w > 0) {
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        line.cells[first + i] = style;
-        line.cells[first + i].byte = bytes[i];
+    const Cell style{' ', attributes(), current_set()};
+    // A character over another one is kept, marked: both are on the paper.
+    // A blank prints nothing, so it never takes a character's place.
+    const auto place = [&](Cell& cell, char byte) {
+      if (cell.byte != ' ') {
+        if (byte == ' ') return;
+        const bool other = cell.byte != byte || cell.set != style.set;
+        cell = style;
+        if (other) cell.attributes |= attribute::kOverprinted;
+      } else {
+        cell = style;
       }
+      cell.byte = byte;
+    };
+    if (w > 0) {
+      for (std::size_t i = 0; i < bytes.size(); ++i) place(line.cells[first + i], bytes[i]);
     } else {
-      line.cells[first] = style;
-      line.cells[first].byte = bytes.back();
+      for (const char byte : bytes) place(line.cells[first], byte);
     }
   }
   state_.x += w * static_cast<Coord>(bytes.size());
@@ -204,7 +254,7 @@ void PageModel::cut_run(std::string_view bytes, Coord w) {
   }
   line.cut_count += static_cast<std::int64_t>(bytes.size());
   if (!options_.keep_cells) return;
-  const Cell style{' ', attributes(), state_.symbol_set};
+  const Cell style{' ', attributes(), current_set()};
   for (const char c : bytes) {
     if (line.cut.size() >= kCutCellsKept) break;
     line.cut.push_back(style);
@@ -234,8 +284,17 @@ void PageModel::control(char code, std::uint64_t offset) {
     case '\t':
       tab();
       break;
+    case '\x0e':
+      state_.shifted_out = true;
+      break;
+    case '\x0f':
+      state_.shifted_out = false;
+      break;
     default:
-      break;  // SI, SO and codes no symbol set prints
+      // The PC sets print signs at most other codes (an arrow at 26);
+      // elsewhere they print nothing.
+      if (prints(static_cast<std::uint8_t>(code), false)) print_run(std::string_view(&code, 1));
+      break;
   }
 }
 
@@ -401,7 +460,11 @@ std::uint64_t PageModel::group(const PclGroup& g) {
     case '&':
       if (g.group == 'l') page_group(g);
       if (g.group == 'a' || g.group == 'k' || g.group == 'f' || g.group == 'u') cursor_group(g);
-      if (g.group == 'd') state_.underline = g.final == 'D';
+      // The printer draws an underline of kind 0, 1 (fixed) and 3 (floating) only.
+      if (g.group == 'd' && g.final == 'D') {
+        state_.underline = g.whole() == 0 || g.whole() == 1 || g.whole() == 3;
+      }
+      if (g.group == 'd' && g.final == '@') state_.underline = false;
       if (g.group == 's' && g.final == 'C') state_.wrap = g.whole() == 0;
       if (is(g, '&', 'p', 'X')) state_.transparent = true;
       break;
@@ -410,6 +473,9 @@ std::uint64_t PageModel::group(const PclGroup& g) {
       break;
     case '(':
       font_group(g);
+      break;
+    case ')':
+      secondary_font_group(g);
       break;
     default:
       break;
@@ -611,16 +677,27 @@ void PageModel::font_group(const PclGroup& g) {
   }
   if (g.group != 0) return;
   if (g.final == '@') {
-    // The default font: ESC "(3@".
+    // The default font: ESC "(3@", in the set a reset leaves.
     state_.pitch = 10;
     state_.proportional = false;
     state_.italic = false;
     state_.weight = 0;
-    state_.symbol_set = SymbolSet::Roman8;
-  } else if (g.final != 'X') {
-    state_.symbol_set = symbol_set_for(g.whole(), g.final);
+    state_.symbol_set = kSetAfterReset;
+  } else {
+    // A soft font by its ID ("X") has a set of its own, not known here.
+    state_.symbol_set = g.final == 'X' ? kUnknownSet : text_set_for(g.whole(), g.final);
   }
   font_changed();
+}
+
+// The secondary font's set, for the text after SO.
+void PageModel::secondary_font_group(const PclGroup& g) {
+  if (g.group != 0) return;
+  if (g.final == '@') {
+    state_.secondary_set = kSetAfterReset;
+  } else {
+    state_.secondary_set = g.final == 'X' ? kUnknownSet : text_set_for(g.whole(), g.final);
+  }
 }
 
 }  // namespace tolvern::pages

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "charsets/set_tables.h"
 #include "pages/paper.h"
 #include "pages/pcl_commands.h"
 #include "pages/pcl_scanner.h"
@@ -18,12 +19,14 @@ inline constexpr std::uint8_t kUnderline = 2;
 inline constexpr std::uint8_t kItalic = 4;
 // Set in a proportional font: the column is where a fixed pitch would put it.
 inline constexpr std::uint8_t kApproximate = 8;
+// Printed over another character: the paper shows both.
+inline constexpr std::uint8_t kOverprinted = 16;
 }  // namespace attribute
 
 struct Cell {
   char byte = ' ';  // the character code as sent, read in the cell's symbol set
   std::uint8_t attributes = 0;
-  SymbolSet symbol_set = SymbolSet::Roman8;
+  TextSet set = kSetAfterReset;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -31,6 +34,7 @@ struct Cell {
 struct Line {
   Coord baseline = 0;  // from the top of the logical page
   int row = 0;         // in lines of the spacing in force, from the first line of the text area
+  Coord vmi = 0;       // the line spacing in force when the line began
   std::vector<Cell> cells;  // column 0 is the left edge of the logical page
   std::vector<Cell> cut;    // the first characters the right edge or margin cut
   std::int64_t placed = 0;  // characters printed on the line
@@ -99,7 +103,9 @@ struct PrinterState {
   bool proportional = false;
   bool italic = false;
   int weight = 0;
-  SymbolSet symbol_set = SymbolSet::Roman8;
+  TextSet symbol_set = kSetAfterReset;     // of the primary font
+  TextSet secondary_set = kSetAfterReset;  // of the secondary font
+  bool shifted_out = false;                // SO: text in the secondary font until SI
   int copies = 1;
   bool in_hpgl = false;      // HP-GL/2 mode: its instructions are no text
   bool transparent = false;  // the data of ESC "&p#X" prints as characters
@@ -128,11 +134,17 @@ struct ModelOptions {
 // Follows a PCL stream as a printer does and hands each page to the sink as
 // it ends: text placed by HMI and VMI in the logical page, margins, wrap,
 // perforation skip, page size and orientation, fonts as attributes.
+//
+// Which codes print, and so take room on the line, is the symbol sets'
+// table (`tables`, the converter's): a code a set prints nothing at, such as
+// 128 in Roman-8 or BEL in PC-8, leaves the cursor where it is; PC-8 prints
+// its signs at codes below 32.
 class PageModel : private PclHandler {
  public:
-  PageModel(PageSink& sink, ModelOptions options);
+  PageModel(PageSink& sink, ModelOptions options, const charsets::SetTables& tables);
   // Continues from a checkpoint: the bytes fed next start at its offset.
-  PageModel(PageSink& sink, ModelOptions options, const Checkpoint& from);
+  PageModel(PageSink& sink, ModelOptions options, const charsets::SetTables& tables,
+            const Checkpoint& from);
 
   void feed(std::string_view bytes) { scanner_.feed(bytes); }
   // The end of the stream: a page with marks on it is ended.
@@ -154,6 +166,9 @@ class PageModel : private PclHandler {
   void pjl(std::string_view, std::uint64_t) override {}
 
   void at_clean_point(std::uint64_t offset);
+  void print_text(std::string_view bytes, bool transparent);
+  bool prints(std::uint8_t code, bool transparent) const;
+  TextSet current_set() const;
   void print_run(std::string_view bytes);
   void print_fitting(std::string_view bytes, Coord width);
   void cut_run(std::string_view bytes, Coord width);
@@ -182,9 +197,11 @@ class PageModel : private PclHandler {
   void page_group(const PclGroup& group);
   void cursor_group(const PclGroup& group);
   void font_group(const PclGroup& group);
+  void secondary_font_group(const PclGroup& group);
 
   PageSink& sink_;
   ModelOptions options_;
+  const charsets::SetTables* tables_;
   PclScanner scanner_;
   PrinterState state_;
   int page_number_ = 1;

@@ -1,121 +1,173 @@
 #include "pages/page_text.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstring>
 
 #include "base/cp437.h"
 
 namespace tolvern::pages {
-namespace {
 
-// Roman-8 from 0xA0 on; below that it is ASCII, and 0x80..0x9F print nothing.
-constexpr std::array<char32_t, 96> kRoman8High = {
-    0x00A0, 0x00C0, 0x00C2, 0x00C8, 0x00CA, 0x00CB, 0x00CE, 0x00CF, 0x00B4, 0x02CB, 0x02C6, 0x00A8,
-    0x02DC, 0x00D9, 0x00DB, 0x20A4, 0x00AF, 0x00DD, 0x00FD, 0x00B0, 0x00C7, 0x00E7, 0x00D1, 0x00F1,
-    0x00A1, 0x00BF, 0x00A4, 0x00A3, 0x00A5, 0x00A7, 0x0192, 0x00A2, 0x00E2, 0x00EA, 0x00F4, 0x00FB,
-    0x00E1, 0x00E9, 0x00F3, 0x00FA, 0x00E0, 0x00E8, 0x00F2, 0x00F9, 0x00E4, 0x00EB, 0x00F6, 0x00FC,
-    0x00C5, 0x00EE, 0x00D8, 0x00C6, 0x00E5, 0x00ED, 0x00F8, 0x00E6, 0x00C4, 0x00EC, 0x00D6, 0x00DC,
-    0x00C9, 0x00EF, 0x00DF, 0x00D4, 0x00C1, 0x00C3, 0x00E3, 0x00D0, 0x00F0, 0x00CD, 0x00CC, 0x00D3,
-    0x00D2, 0x00D5, 0x00F5, 0x0160, 0x0161, 0x00DA, 0x0178, 0x00FF, 0x00DE, 0x00FE, 0x00B7, 0x00B5,
-    0x00B6, 0x00BE, 0x2014, 0x00BC, 0x00BD, 0x00AA, 0x00BA, 0x00AB, 0x25A0, 0x00BB, 0x00B1, 0x0020,
-};
-
-}  // namespace
-
-char32_t glyph(const Cell& cell) {
-  const auto byte = static_cast<std::uint8_t>(cell.byte);
-  if (byte < 0x80) return byte < 0x20 ? U' ' : byte;
-  switch (cell.symbol_set) {
-    case SymbolSet::Pc8:
-      return cp437_to_unicode(byte);
-    case SymbolSet::Latin1:
-      return byte < 0xA0 ? U' ' : byte;
-    case SymbolSet::Ascii:
-      return U' ';
-    case SymbolSet::Roman8:
-    case SymbolSet::Other:
-      return byte < 0xA0 ? U' ' : kRoman8High[byte - 0xA0];
+char32_t glyph(const Cell& cell, const charsets::SetTables& tables) {
+  const auto code = static_cast<std::uint8_t>(cell.byte);
+  if (code >= 0x20 && code < 0x7F) return code;
+  if (cell.set < charsets::kSymbolSetCount) {
+    // A cell holds a code below 32 only where its set printed a sign there,
+    // as text or as transparent data.
+    const char32_t c = tables.printed_transparent(static_cast<charsets::SymbolSet>(cell.set), code);
+    return c != 0 ? c : U' ';
   }
-  return U' ';
+  return kStandIn;
 }
 
 namespace {
 
-// A cell's glyph as UTF-8 at `out`; printable ASCII, most of any text, as it is.
-char* put_cell(char* out, const Cell& cell) {
+constexpr std::size_t kMostBytesACell = 4;
+
+// A cell's glyph at `out`; printable ASCII, most of any text, as it is.
+char* put_cell(char* out, const Cell& cell, const charsets::SetTables& tables, TextForm form) {
   const auto byte = static_cast<std::uint8_t>(cell.byte);
-  if (byte >= 0x20 && byte < 0x80) {
+  if (byte >= 0x20 && byte < 0x7F) {
     *out = cell.byte;
     return out + 1;
   }
-  return put_utf8(out, glyph(cell));
+  return put_utf8(out, shown(glyph(cell, tables), form));
 }
 
-// The line's text at `out`, which has room for four bytes a cell; gives the
-// end, trailing blanks dropped.
-char* put_line_text(char* out, const Line& line, bool with_cut) {
+// Cells at `out`, which has room for four bytes a cell; gives the end,
+// trailing blanks dropped.
+char* put_cells(char* out, const std::vector<Cell>& cells, const charsets::SetTables& tables,
+                TextForm form) {
   char* const start = out;
-  for (const Cell& cell : line.cells) out = put_cell(out, cell);
-  if (with_cut) {
-    for (const Cell& cell : line.cut) out = put_cell(out, cell);
-  }
+  for (const Cell& cell : cells) out = put_cell(out, cell, tables, form);
   while (out != start && out[-1] == ' ') --out;
   return out;
 }
 
-constexpr std::size_t kMostBytesACell = 4;
+// Lays `cell` over `into`: a character over another is marked overprinted,
+// a blank takes no character's place.
+void lay_over(Cell& into, const Cell& cell) {
+  if (cell.byte == ' ' && into.byte != ' ') return;
+  const bool over = into.byte != ' ' && (into.byte != cell.byte || into.set != cell.set);
+  into = cell;
+  if (over) into.attributes |= attribute::kOverprinted;
+}
 
 }  // namespace
 
-std::string line_text(const Line& line, bool with_cut) {
+std::string line_text(const Line& line, const charsets::SetTables& tables, TextForm form,
+                      bool with_cut) {
   std::string out((line.cells.size() + (with_cut ? line.cut.size() : 0)) * kMostBytesACell, ' ');
-  out.resize(static_cast<std::size_t>(put_line_text(out.data(), line, with_cut) - out.data()));
+  char* end = out.data();
+  if (with_cut && !line.cut.empty()) {
+    // The cut characters follow the line's cells, blanks and all.
+    for (const Cell& cell : line.cells) end = put_cell(end, cell, tables, form);
+    end = put_cells(end, line.cut, tables, form);
+  } else {
+    end = put_cells(end, line.cells, tables, form);
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
-void append_page_text(const Page& page, PageTextRoom& room, std::string& out) {
-  if (page.lines.empty()) return;
-  // The lines go down the page, but their rows need not: a row is counted
-  // in the line spacing in force when its line began.
-  int first = 0;
-  int last = 0;
-  std::size_t cells = 0;
-  for (const Line& line : page.lines) {
-    first = std::min(first, line.row);
-    last = std::max(last, line.row);
-    cells += line.cells.size();
-  }
-  const int last_row = last - first;
-  // The room only grows: the lines' texts are written through a pointer.
-  if (room.lines.size() < cells * kMostBytesACell) room.lines.resize(cells * kMostBytesACell);
-  room.rows.assign(static_cast<std::size_t>(last_row) + 1, PageTextRoom::Row{});
-  char* const start = room.lines.data();
-  char* at = start;
-  for (const Line& line : page.lines) {
-    char* const end = put_line_text(at, line, false);
-    PageTextRoom::Row& row = room.rows[static_cast<std::size_t>(line.row - first)];
-    const auto size = static_cast<std::size_t>(end - at);
-    if (size > row.size) row = {static_cast<std::size_t>(at - start), size};
-    at = end;
-  }
-  const std::size_t used = room.rows.size();
-  std::size_t bytes = used;
-  for (std::size_t r = 0; r < used; ++r) bytes += room.rows[r].size;
-  const std::size_t from = out.size();
-  out.resize(from + bytes);
-  char* put = out.data() + from;
-  for (std::size_t r = 0; r < used; ++r) {
-    std::memcpy(put, start + room.rows[r].at, room.rows[r].size);
-    put += room.rows[r].size;
-    *put++ = '\n';
+namespace {
+
+// Lines of `vmi` from one baseline to a later one, to the nearer line; with
+// no spacing (lines printed over each other) a lower line is the next row.
+int lines_between(Coord from, Coord to, Coord vmi) {
+  if (vmi <= 0) return to > from ? 1 : 0;
+  return static_cast<int>(std::llround(static_cast<double>(to - from) / static_cast<double>(vmi)));
+}
+
+}  // namespace
+
+void line_rows(const Page& page, std::vector<int>& rows) {
+  rows.clear();
+  rows.reserve(page.lines.size());
+  // Rows count from the line where the spacing last changed, in that spacing.
+  int from_row = 0;
+  Coord from_baseline = 0;
+  Coord vmi = 0;
+  for (std::size_t i = 0; i < page.lines.size(); ++i) {
+    const Line& line = page.lines[i];
+    if (i == 0) {
+      from_row = std::max(0, line.row);
+    } else if (line.vmi != vmi || vmi <= 0) {
+      from_row = rows.back() + lines_between(page.lines[i - 1].baseline, line.baseline, line.vmi);
+    } else {
+      rows.push_back(from_row + lines_between(from_baseline, line.baseline, vmi));
+      continue;
+    }
+    from_baseline = line.baseline;
+    vmi = line.vmi;
+    rows.push_back(from_row);
   }
 }
 
-std::vector<std::string> page_rows(const Page& page) {
+std::vector<int> line_rows(const Page& page) {
+  std::vector<int> rows;
+  line_rows(page, rows);
+  return rows;
+}
+
+std::vector<RowCells> page_cell_rows(const Page& page) {
+  std::vector<RowCells> rows;
+  const std::vector<int> row_of = line_rows(page);
+  for (std::size_t i = 0; i < page.lines.size(); ++i) {
+    const Line& line = page.lines[i];
+    const auto r = static_cast<std::size_t>(row_of[i]);
+    if (rows.size() <= r) rows.resize(r + 1);
+    RowCells& row = rows[r];
+    if (row.cells.size() < line.cells.size()) row.cells.resize(line.cells.size());
+    for (std::size_t c = 0; c < line.cells.size(); ++c) lay_over(row.cells[c], line.cells[c]);
+    if (!line.cut.empty() && row.cut.empty()) {
+      row.cut = line.cut;
+      row.cut_column = line.cut_column;
+    }
+  }
+  return rows;
+}
+
+void append_page_text(const Page& page, const charsets::SetTables& tables, TextForm form,
+                      PageTextRoom& room, std::string& out) {
+  if (page.lines.empty()) return;
+  line_rows(page, room.rows);
+  std::size_t cells = 0;
+  for (const Line& line : page.lines) cells += line.cells.size();
+  const auto rows = static_cast<std::size_t>(room.rows.back()) + 1;
+  const std::size_t from = out.size();
+  out.resize(from + cells * kMostBytesACell + rows);
+  char* put = out.data() + from;
+  int row = 0;
+  for (std::size_t i = 0; i < page.lines.size();) {
+    // The empty rows before this one, then the lines of the row: mostly
+    // one, written as it is; several laid over each other first.
+    for (; row < room.rows[i]; ++row) *put++ = '\n';
+    std::size_t next = i + 1;
+    while (next < page.lines.size() && room.rows[next] == room.rows[i]) ++next;
+    if (next == i + 1) {
+      put = put_cells(put, page.lines[i].cells, tables, form);
+    } else {
+      room.cells.clear();
+      for (std::size_t l = i; l < next; ++l) {
+        const std::vector<Cell>& line = page.lines[l].cells;
+        if (room.cells.size() < line.size()) room.cells.resize(line.size());
+        for (std::size_t c = 0; c < line.size(); ++c) lay_over(room.cells[c], line[c]);
+      }
+      put = put_cells(put, room.cells, tables, form);
+    }
+    *put++ = '\n';
+    ++row;
+    i = next;
+  }
+  out.resize(static_cast<std::size_t>(put - out.data()));
+}
+
+std::vector<std::string> page_rows(const Page& page, const charsets::SetTables& tables,
+                                   TextForm form) {
   PageTextRoom room;
   std::string text;
-  append_page_text(page, room, text);
+  append_page_text(page, tables, form, room, text);
   std::vector<std::string> rows;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = text.find('\n', from);

@@ -17,6 +17,7 @@ std::uint8_t style_of(std::uint8_t attributes) {
   if (attributes & attribute::kBold) style |= view_style::kBold;
   if (attributes & attribute::kUnderline) style |= view_style::kUnderline;
   if (attributes & attribute::kItalic) style |= view_style::kItalic;
+  if (attributes & attribute::kOverprinted) style |= view_style::kOverprinted;
   return style;
 }
 
@@ -51,42 +52,44 @@ std::string summary_text(const Summary& s) {
       plural(s.pages, "page", "pages") + ", " + plural(s.lines, "line", "lines") + ", ";
   if (s.lines_cut == 0) return text + "no line cut";
   text += plural(s.lines_cut, "line", "lines") + " cut at column";
-  if (s.first_cut_column == s.last_cut_column)
+  if (s.first_cut_column == s.last_cut_column) {
     return text + " " + std::to_string(s.first_cut_column);
-  return text + "s " + std::to_string(s.first_cut_column) + "-" + std::to_string(s.last_cut_column);
+  }
+  // Lines in other pitches are cut at other columns of their own.
+  return text + "s " + std::to_string(s.first_cut_column) + " to " +
+         std::to_string(s.last_cut_column) + " (counted in each line's pitch)";
 }
 
-std::vector<std::vector<ViewCell>> view_rows(const Page& page) {
+std::string short_summary_text(const Summary& s) {
+  const std::string pages = plural(s.pages, "page", "pages");
+  if (s.lines_cut == 0) return pages + ", no line cut";
+  return pages + ", " + plural(s.lines_cut, "line", "lines") + " cut";
+}
+
+std::vector<std::vector<ViewCell>> view_rows(const Page& page, const charsets::SetTables& tables,
+                                             TextForm form) {
   std::vector<std::vector<ViewCell>> rows;
-  if (page.lines.empty()) return rows;
-  const int first = std::min(0, page.lines.front().row);
-  for (const Line& line : page.lines) {
-    const auto r = static_cast<std::size_t>(line.row - first);
-    if (rows.size() <= r) rows.resize(r + 1);
-    std::vector<ViewCell>& row = rows[r];
-    if (row.size() < line.cells.size()) row.resize(line.cells.size());
-    for (std::size_t c = 0; c < line.cells.size(); ++c) {
-      const Cell& cell = line.cells[c];
-      // A line sharing the row (a half line feed) fills only its own characters.
-      if (cell.byte == ' ' && cell.attributes == 0 && row[c].glyph != U' ') continue;
-      row[c] = ViewCell{glyph(cell), style_of(cell.attributes)};
+  for (const RowCells& cells : page_cell_rows(page)) {
+    std::vector<ViewCell>& row = rows.emplace_back();
+    row.reserve(cells.cells.size() + cells.cut.size());
+    for (const Cell& cell : cells.cells) {
+      row.push_back(ViewCell{shown(glyph(cell, tables), form), style_of(cell.attributes)});
     }
-    if (!line.cut.empty()) {
-      std::size_t at = static_cast<std::size_t>(std::max(line.cut_column, 0));
-      at = std::max(at, row.size());
-      row.resize(at + line.cut.size());
-      for (std::size_t c = 0; c < line.cut.size(); ++c) {
-        row[at + c] = ViewCell{
-            glyph(line.cut[c]),
-            static_cast<std::uint8_t>(style_of(line.cut[c].attributes) | view_style::kCut)};
-      }
+    if (cells.cut.empty()) continue;
+    std::size_t at = static_cast<std::size_t>(std::max(cells.cut_column, 0));
+    at = std::max(at, row.size());
+    row.resize(at + cells.cut.size());
+    for (std::size_t c = 0; c < cells.cut.size(); ++c) {
+      row[at + c] =
+          ViewCell{shown(glyph(cells.cut[c], tables), form),
+                   static_cast<std::uint8_t>(style_of(cells.cut[c].attributes) | view_style::kCut)};
     }
   }
   return rows;
 }
 
-Pager::Pager(PreviewDocument& document, std::string title)
-    : document_(document), title_(std::move(title)) {}
+Pager::Pager(PreviewDocument& document, std::string title, TextForm form)
+    : document_(document), title_(std::move(title)), form_(form) {}
 
 // While the pages are still being counted, the page after the last one
 // counted may be asked for: it is shown as soon as it has ended.
@@ -141,7 +144,7 @@ const std::vector<std::vector<ViewCell>>& Pager::page_rows() {
     page_cache_ = document_.page(page_);
     if (page_cache_) {
       cached_page_ = page_;
-      rows_ = view_rows(*page_cache_);
+      rows_ = view_rows(*page_cache_, document_.tables(), form_);
     } else {
       rows_.clear();
     }
@@ -149,27 +152,103 @@ const std::vector<std::vector<ViewCell>>& Pager::page_rows() {
   return rows_;
 }
 
+namespace {
+
+// One part of the status line in the forms it can take, the longest first;
+// an empty form leaves the part out.
+using StatusPart = std::vector<std::string>;
+
+std::size_t shown_length(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The name shortened from the left to about `room` characters.
+std::string name_in(const std::string& name, std::size_t room) {
+  if (shown_length(name) <= room) return name;
+  std::size_t from = name.size();
+  for (std::size_t kept = 0; kept + 3 < room && from > 0; ++kept) {
+    do {
+      --from;
+    } while (from > 0 && (static_cast<unsigned char>(name[from]) & 0xC0) == 0x80);
+  }
+  return "..." + name.substr(from);
+}
+
+// The parts in the forms chosen, joined by the separator.
+std::string joined(const std::vector<StatusPart>& parts, const std::vector<std::size_t>& chosen,
+                   const std::string& separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& form = parts[i][chosen[i]];
+    if (form.empty()) continue;
+    if (!text.empty()) text += separator;
+    text += form;
+  }
+  return text;
+}
+
+// The longest text of the parts that fits `width`: the separators narrow
+// first, then the parts take their shorter forms one step at a time, in the
+// order given (the parts that matter least first); what still does not fit
+// is cut at the edge.
+std::string fitted(const std::vector<StatusPart>& parts, const std::vector<std::size_t>& steps,
+                   std::size_t width) {
+  std::vector<std::size_t> chosen(parts.size(), 0);
+  std::string text = joined(parts, chosen, "  |  ");
+  if (shown_length(text) <= width) return text;
+  for (const std::size_t part : steps) {
+    text = joined(parts, chosen, " | ");
+    if (shown_length(text) <= width) return text;
+    if (chosen[part] + 1 < parts[part].size()) ++chosen[part];
+  }
+  return joined(parts, chosen, " | ");
+}
+
+}  // namespace
+
 std::string Pager::status() {
   const auto progress = document_.progress();
-  std::string text = "page " + std::to_string(page_) + " of " +
-                     (progress.complete ? std::to_string(std::max(1, progress.pages))
-                                        : std::to_string(progress.pages) + "+ (counting)");
-  if (progress.complete) text += "  |  " + summary_text(progress.summary);
-  text += "  |  " + title_;
+  const std::string of = progress.complete ? std::to_string(std::max(1, progress.pages))
+                                           : std::to_string(progress.pages) + "+";
+  const std::string page = std::to_string(page_);
+  StatusPart pages_part = {"page " + page + " of " + of + (progress.complete ? "" : " (counting)"),
+                           "page " + page + " of " + of, page + "/" + of};
+  StatusPart summary;
+  if (progress.complete)
+    summary = {summary_text(progress.summary), short_summary_text(progress.summary), ""};
+  StatusPart title = {title_, name_in(title_, 24), name_in(title_, 12)};
+  StatusPart layout_part;
   if (page_cache_) {
     const Layout& layout = page_cache_->layout;
-    text += "  |  " + std::string(layout.paper) + (layout.landscape ? " landscape" : " portrait");
+    const std::string sheet =
+        std::string(layout.paper) + (layout.landscape ? " landscape" : " portrait");
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, ", %g lpi, %g cpi", layout.lines_per_inch,
                   layout.characters_per_inch);
-    text += numbers;
-    if (layout.copies != 1) text += ", " + std::to_string(layout.copies) + " copies";
-    if (page_cache_->approximate) text += ", proportional text placed approximately";
+    std::string full = sheet + numbers;
+    if (layout.copies != 1) full += ", " + std::to_string(layout.copies) + " copies";
+    std::string shorter = full;
+    if (page_cache_->approximate) full += ", proportional text placed approximately";
+    layout_part = {full, shorter, sheet, ""};
   }
-  if (!progress.failure.empty()) text += "  |  " + progress.failure;
-  for (const std::string& note : progress.notes) text += "  |  " + note;
-  text += "  |  PgUp PgDn Home End arrows, q leaves";
-  return text;
+  StatusPart failure = {progress.failure};
+  std::string all_notes;
+  for (const std::string& note : progress.notes) {
+    all_notes += (all_notes.empty() ? "" : "  |  ") + note;
+  }
+  StatusPart notes = {all_notes, name_in(all_notes, 40)};
+  StatusPart keys = {"PgUp PgDn Home End arrows, q leaves", "q leaves", ""};
+  std::vector<StatusPart> parts = {pages_part, summary, title, layout_part, failure, notes, keys};
+  for (StatusPart& part : parts) {
+    if (part.empty()) part.push_back("");
+  }
+  enum Part : std::size_t { kPages, kSummary, kTitle, kLayout, kFailure, kNotes, kKeys };
+  // The keys give way first and the page number last; a failure is never left out.
+  const std::vector<std::size_t> steps = {kKeys,  kLayout, kSummary, kTitle, kNotes,  kLayout,
+                                          kTitle, kKeys,   kSummary, kPages, kLayout, kPages};
+  return fitted(parts, steps, static_cast<std::size_t>(last_columns_));
 }
 
 PagerView Pager::view(int rows, int columns) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/page_model.h"
+#include "pages/page_text.h"
 #include "pages/preview_document.h"
 
 namespace tolvern::pages {
@@ -17,8 +18,9 @@ namespace view_style {
 inline constexpr std::uint8_t kBold = 1;
 inline constexpr std::uint8_t kUnderline = 2;
 inline constexpr std::uint8_t kItalic = 4;
-inline constexpr std::uint8_t kCut = 8;      // past the right margin: the printer drops it
-inline constexpr std::uint8_t kStatus = 16;  // the status line
+inline constexpr std::uint8_t kCut = 8;           // past the right margin: the printer drops it
+inline constexpr std::uint8_t kStatus = 16;       // the status line
+inline constexpr std::uint8_t kOverprinted = 32;  // printed over another character
 }  // namespace view_style
 
 struct ViewCell {
@@ -42,8 +44,10 @@ struct PagerView {
 // column; every key moves it, the view is drawn from it. No terminal here.
 class Pager {
  public:
-  // `title` opens the status line: the name of the file shown.
-  Pager(PreviewDocument& document, std::string title);
+  // `title` opens the status line: the name of the file shown. `form` says
+  // what the terminal shows: a character beyond ASCII is the stand-in where
+  // it has nothing else.
+  Pager(PreviewDocument& document, std::string title, TextForm form = TextForm::Utf8);
 
   // False when the key leaves the pager.
   bool press(PagerKey key);
@@ -57,6 +61,7 @@ class Pager {
 
   PreviewDocument& document_;
   std::string title_;
+  TextForm form_;
   int page_ = 1;
   int top_ = 0;   // first page row shown
   int left_ = 0;  // first column shown
@@ -68,9 +73,14 @@ class Pager {
 };
 
 // The pages' grid of cells: each line on its row, cut characters after it.
-std::vector<std::vector<ViewCell>> view_rows(const Page& page);
+std::vector<std::vector<ViewCell>> view_rows(const Page& page, const charsets::SetTables& tables,
+                                             TextForm form = TextForm::Utf8);
 
-// "3 pages, 130 lines, 4 lines cut at column 96".
+// "3 pages, 130 lines, 4 lines cut at column 96"; where lines in other
+// pitches are cut at other columns, "at columns 80 to 96 (counted in each
+// line's pitch)".
 std::string summary_text(const Summary& summary);
+// "3 pages, 4 lines cut", for a narrow status line.
+std::string short_summary_text(const Summary& summary);
 
 }  // namespace tolvern::pages

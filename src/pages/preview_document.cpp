@@ -23,9 +23,11 @@ struct PageCatcher : PageSink {
 }  // namespace
 
 PreviewDocument::PreviewDocument()
-    : counting_(counter_, ModelOptions{.keep_cells = false,
-                                       .keep_checkpoints = true,
-                                       .checkpoint_every = kPagesPerCheckpoint}) {}
+    : counting_(counter_,
+                ModelOptions{.keep_cells = false,
+                             .keep_checkpoints = true,
+                             .checkpoint_every = kPagesPerCheckpoint},
+                tables_) {}
 
 void PreviewDocument::append(std::string_view bytes) {
   std::lock_guard lock(mutex_);
@@ -99,7 +101,7 @@ std::optional<Page> PreviewDocument::page(int number) {
     complete = complete_;
   }
   PageCatcher catcher(number);
-  PageModel model(catcher, ModelOptions{}, from);
+  PageModel model(catcher, ModelOptions{}, tables_, from);
   std::string piece;
   for (std::uint64_t at = from.offset; at < end && !catcher.found; at += piece.size()) {
     {

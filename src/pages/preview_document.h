@@ -48,6 +48,8 @@ class PreviewDocument {
   bool wait_for_page(int number, std::chrono::milliseconds timeout);
   // The page laid out with its cells; nothing when there is no such page (yet).
   std::optional<Page> page(int number);
+  // The symbol sets' table the pages are read with.
+  const charsets::SetTables& tables() const { return tables_; }
 
  private:
   struct Counter : PageSink {
@@ -57,6 +59,8 @@ class PreviewDocument {
     }
   };
 
+  // Built before the models that read it.
+  const charsets::SetTables tables_ = charsets::SetTables::build();
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   StreamStore store_;

@@ -17,6 +17,7 @@ inline constexpr std::uint8_t kUnderline = 2;
 inline constexpr std::uint8_t kItalic = 4;
 inline constexpr std::uint8_t kAlternate = 8;  // another colour (or dim without colours)
 inline constexpr std::uint8_t kStatus = 16;    // reverse video
+inline constexpr std::uint8_t kMarked = 32;    // reverse video, within the text
 }  // namespace full_style
 
 // The whole terminal for a view of its own size, over the 80x25 screen,

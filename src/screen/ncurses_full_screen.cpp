@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cstdlib>
+
 #include "screen/ncurses_console.h"
 
 namespace tolvern {
@@ -18,17 +20,25 @@ attr_t attributes_of(std::uint8_t style, short alternate_pair) {
 #ifdef A_ITALIC
   if (style & full_style::kItalic) a |= A_ITALIC;
 #endif
-  if (style & full_style::kStatus) a |= A_REVERSE;
+  if (style & (full_style::kStatus | full_style::kMarked)) a |= A_REVERSE;
   // With a pair to spare the colour goes with the character (setcchar), as
   // pairs beyond 255 do not fit the attribute bits.
   if ((style & full_style::kAlternate) && alternate_pair == 0) a |= A_DIM;
   return a;
 }
 
+// NO_COLOR (no-color.org): any value but the empty one turns colours off;
+// the cut text is then dim.
+bool colours_turned_off() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color != nullptr && *no_color != '\0';
+}
+
 }  // namespace
 
 NcursesFullScreen::NcursesFullScreen(ColorDepth depth) : depth_(depth) {
-  if (depth_ != ColorDepth::Monochrome && COLOR_PAIRS > kPairsOfTheConsole) {
+  if (depth_ != ColorDepth::Monochrome && !colours_turned_off() &&
+      COLOR_PAIRS > kPairsOfTheConsole) {
     alternate_pair_ = static_cast<short>(COLOR_PAIRS > 32767 ? 32767 : COLOR_PAIRS - 1);
     if (init_pair(alternate_pair_, COLOR_RED, COLOR_BLACK) != OK) alternate_pair_ = 0;
   }

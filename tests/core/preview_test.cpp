@@ -103,10 +103,10 @@ TEST(TerminalPreview, PageDownThenQuit) {
   BasicProgramHarness<TerminalConsole> h;
   h.mode.batch = false;
   h.files.files["report.txt"] = numbered(1, 130);
-  h.console.pager_keys = {{"page 1 of 3", key::kPageDown}, {"page 2 of 3  |", 'q'}};
+  h.console.pager_keys = {{"page 1 of 3", key::kPageDown}, {"page 2 of 3 |", 'q'}};
   EXPECT_EQ(h.run({"--preview", "report.txt"}), 0);
   EXPECT_EQ(h.console.screen.row(0), "line 61");
-  EXPECT_EQ(h.console.screen.row(24).substr(0, 14), "page 2 of 3  |");
+  EXPECT_EQ(h.console.screen.row(24).substr(0, 13), "page 2 of 3 |");
   EXPECT_EQ(h.console.screen.leaves, 1);
   EXPECT_EQ(h.ports.log->opens, 0);
   EXPECT_EQ(h.output.str(), "");

@@ -16,10 +16,33 @@ capture | head -1 | grep -qx "line 1" || fail "page 1 does not start with its fi
 send_keys NPage
 wait_for_text "^page 2 of 3 "
 capture | head -1 | grep -qx "line 61" || fail "page 2 does not start with line 61"
-capture | grep -q "3 pages, 130 lines, 4 lines cut at column 96" || fail "no counts on the status line"
+# The status line fits the terminal's 80 columns: shorter forms, no part cut.
+capture | tail -1 | sed 's/ *$//' |
+  grep -qx 'page 2 of 3 | 3 pages, 4 lines cut | report.txt | letter portrait | q leaves' ||
+  fail "status line: $(capture | tail -1)"
 send_keys q
 expect_status 0
 expect_shell_screen_back
+
+# The cut text of page 3 in its own colour, and under NO_COLOR without
+# colours: dim.
+start_terminal 140 25
+for no_color in "" 1; do
+  run_in_terminal "NO_COLOR=$no_color $TOLVERN --preview report.txt"
+  wait_for_text "^page 1 of 3 "
+  send_keys End
+  wait_for_text "^page 3 of 3 "
+  cut_line=$(capture_with_colours | grep 'line 127')
+  if [ -z "$no_color" ]; then
+    grep -q $'\e\\[31m' <<<"$cut_line" || fail "cut text in no colour of its own: $cut_line"
+  else
+    ! grep -q $'\e\\[31m' <<<"$cut_line" || fail "NO_COLOR: cut text in colour: $cut_line"
+    grep -q $'\e\\[2m' <<<"$cut_line" || fail "NO_COLOR: cut text not dim: $cut_line"
+  fi
+  send_keys q
+  expect_status 0
+done
+start_terminal
 
 # F2 in the file field of the menu: the pager, then q back to the same field,
 # which Enter leaves for the port field as before. Nothing is printed meanwhile.
@@ -58,6 +81,36 @@ grep -q "line 130" "$WORK/out.pcl" || fail "the job after the preview printed no
 cmp "$WORK/want.txt" "$WORK/pages.txt" || fail "batch preview pages differ"
 [ "$(cat "$WORK/errors.txt")" = "tolvern: 3 pages, 130 lines, 4 lines cut at column 96" ] ||
   fail "summary line: $(cat "$WORK/errors.txt")"
+
+# Text beyond ASCII shows in its own letters, read in the symbol set the
+# stream selects (PC-8 for a code page 437 byte, as after a reset), in the
+# pager and as text; in the C locale, which has nothing beyond ASCII, every
+# such character is the stand-in "?".
+printf 'Caf\xc3\xa9\n\xd0\x97\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd1\x81\xd1\x82\xd0\xb2\xd1\x83\xd0\xb9, \xd0\xbc\xd0\xb8\xd1\x80!\n' \
+  >"$WORK/letters.txt"
+printf '\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82\n\x82 from code page 437\n\xe2\x86\x92 \xe2\x86\x91 \xe2\x86\x93 \xe2\x86\x94\n' \
+  >>"$WORK/letters.txt"
+printf 'Caf\xc3\xa9\n\xd0\x97\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd1\x81\xd1\x82\xd0\xb2\xd1\x83\xd0\xb9, \xd0\xbc\xd0\xb8\xd1\x80!\n' \
+  >"$WORK/letters.want"
+printf '\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82\n\xc3\xa9 from code page 437\n\xe2\x86\x92 \xe2\x86\x91 \xe2\x86\x93 \xe2\x86\x94\n' \
+  >>"$WORK/letters.want"
+printf 'Caf?\n??????????, ???!\n?????\n? from code page 437\n? ? ? ?\n' >"$WORK/letters.ascii"
+LC_ALL=C.UTF-8 "$TOLVERN" --batch --preview "$WORK/letters.txt" >"$WORK/letters.out" 2>/dev/null ||
+  fail "batch preview of letters failed"
+cmp "$WORK/letters.want" "$WORK/letters.out" || fail "letters in C.UTF-8: $(cat "$WORK/letters.out")"
+LC_ALL=C "$TOLVERN" --batch --preview "$WORK/letters.txt" >"$WORK/letters.out" 2>/dev/null ||
+  fail "batch preview of letters in C failed"
+cmp "$WORK/letters.ascii" "$WORK/letters.out" || fail "letters in C: $(cat "$WORK/letters.out")"
+for locale in C.UTF-8 C; do
+  want=$WORK/letters.want
+  [ "$locale" = C ] && want=$WORK/letters.ascii
+  run_in_terminal "LC_ALL=$locale $TOLVERN --preview letters.txt"
+  wait_for_text "^page 1 of 1 "
+  capture | head -5 | sed 's/ *$//' | cmp -s - "$want" ||
+    fail "the pager in $locale shows: $(capture | head -5)"
+  send_keys q
+  expect_status 0
+done
 
 # Output that is no terminal is batch mode too.
 "$TOLVERN" --preview "$WORK/report.txt" 2>/dev/null </dev/null | cmp -s - "$WORK/want.txt" ||

@@ -5,12 +5,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/set_tables.h"
+
 namespace tolvern::testing {
 namespace {
 
-std::string explain(const std::string& stream, std::size_t piece = 0) {
+// As --explain reads a stream in a UTF-8 terminal, or with `form` ASCII in
+// the C locale.
+std::string explain(const std::string& stream, std::size_t piece = 0,
+                    pages::TextForm form = pages::TextForm::Utf8) {
   std::ostringstream out;
-  pages::Explainer explainer(out);
+  pages::Explainer explainer(out, &set_tables(), form);
   if (piece == 0) piece = stream.size() + 1;
   for (std::size_t at = 0; at < stream.size(); at += piece)
     explainer.feed(stream.substr(at, piece));
@@ -35,6 +40,18 @@ class Explains : public ::testing::TestWithParam<ExplainCase> {};
 
 TEST_P(Explains, OneLinePerCommand) {
   EXPECT_EQ(explain(GetParam().stream), GetParam().lines);
+}
+
+// In the C locale the characters beyond ASCII show as their codes; the set
+// is named all the same.
+TEST(Explainer, TextBeyondAsciiInTheCLocale) {
+  EXPECT_EQ(explain("\x1b(9RCaf\x82 \xC7", 0, pages::TextForm::Ascii),
+            "         0  ESC (9R               primary symbol set: 9R (Windows-Cyrillic)\n"
+            "         4                        text, 6 characters in Windows-Cyrillic: "
+            "Caf\\x82 \\xC7\n");
+  EXPECT_EQ(explain("\x1b(9RCaf\x82 \xC7"),
+            "         0  ESC (9R               primary symbol set: 9R (Windows-Cyrillic)\n"
+            "         4                        text, 6 characters in Windows-Cyrillic: Caf‚ З\n");
 }
 
 // Split into pieces of any size, the stream reads the same.
@@ -90,6 +107,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "        30    27a                 page size: A3\n"
                     "        33    45a                 page size: JIS B5\n"
                     "        36    100A                page size: ISO B5\n"},
+        // Commands named by what they do, every symbol set by its name.
+        ExplainCase{"NamedCommands",
+                    E + "*v2T" + E + "*v1O" + E + "*o2Q" + E + "*r3F" + E + "&n5Wabcde" + E +
+                        "(s4099T" + E + "*c100B" + E + "&d0D" + E + "&d4D" + E + "(1U" + E + "(8M" +
+                        E + "(9R" + E + "(9E" + E + "(99Q",
+                    "         0  ESC *v2T              current pattern: shading\n"
+                    "         5  ESC *v1O              pattern transparency: opaque\n"
+                    "        10  ESC *o2Q              raster shingling: 2\n"
+                    "        15  ESC *r3F              raster presentation: along the physical "
+                    "page's width\n"
+                    "        20  ESC &n5W              alphanumeric ID: 5 bytes\n"
+                    "        30  ESC (s4099T           primary typeface: 4099 (Courier)\n"
+                    "        38  ESC *c100B            rectangle height: 100 units\n"
+                    "        45  ESC &d0D              underline on (fixed)\n"
+                    "        50  ESC &d4D              underline: kind 4 (not one the printer "
+                    "draws: no underline)\n"
+                    "        55  ESC (1U               primary symbol set: 1U (Legal)\n"
+                    "        59  ESC (8M               primary symbol set: 8M (Math-8)\n"
+                    "        63  ESC (9R               primary symbol set: 9R (Windows-Cyrillic)\n"
+                    "        67  ESC (9E               primary symbol set: 9E (Windows-Latin-2)\n"
+                    "        71  ESC (99Q              primary symbol set: 99Q (not a known "
+                    "set)\n"},
+        // PC-8's arrows print, after a reset as the printer is taken to be
+        // then; in Roman-8 the same code is a control code that prints nothing.
+        ExplainCase{"ArrowsInPcEightNotInRomanEight",
+                    E + "E\x1A\x18\x19\x1D" + E + "(10U\x1A" + E + "(8U\x1A",
+                    "         0  ESC E                 reset: every setting back to the printer's "
+                    "own\n"
+                    "         2                        text, 4 characters in the printer's own set "
+                    "(taken as PC-8): →↑↓↔\n"
+                    "         6  ESC (10U              primary symbol set: 10U (PC-8)\n"
+                    "        11                        text, 1 character in PC-8: →\n"
+                    "        12  ESC (8U               primary symbol set: 8U (Roman-8)\n"
+                    "        16  SUB                   control code, nothing printed\n"},
         ExplainCase{"TextSummarized",
                     "Dear reader, this letter is long enough to be cut short, here.\r\n",
                     "         0                        text, 62 characters: Dear reader, this "
@@ -135,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownAndMalformed", E + "&z5Q" + E + "&l" + "\x01" + "x" + E + "#",
             "         0  ESC &z5Q              unknown command\n"
             "         5  ESC &l                not a command: the printer ignores these bytes\n"
-            "         8  SOH                   control code, nothing printed\n"
-            "         9                        text, 1 character: x\n"
+            "         8                        text, 2 characters in the printer's own set "
+            "(taken as PC-8): ☺x\n"
             "        10  ESC #                 not a command: the printer ignores these bytes\n"},
         ExplainCase{
             "PjlJobWrapper",
@@ -186,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "         8  NUL NUL               " +
                         repeated("control code, nothing printed", 2) + "\n"},
         ExplainCase{"FormFeedAndBytesOutsideAscii", "\xC9\xCD\f\r\n",
-                    "         0                        text, 2 characters: \\xC9\\xCD\n"
+                    "         0                        text, 2 characters in the printer's own "
+                    "set (taken as PC-8): ╔═\n"
                     "         2  FF CR LF              form feed, carriage return, line feed\n"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 

@@ -27,7 +27,26 @@ std::string read_all(const fs::path& path) {
   return out.str();
 }
 
+// Numeric character references (&#x263a; &#233;) as UTF-8.
+std::string unescape_numbers(const std::string& text) {
+  static const std::regex kReference("&#(x[0-9a-fA-F]+|[0-9]+);");
+  std::string out;
+  auto from = text.cbegin();
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kReference);
+       it != std::sregex_iterator(); ++it) {
+    out.append(from, text.cbegin() + it->position());
+    const std::string digits = (*it)[1];
+    const auto code = digits[0] == 'x' ? std::stoul(digits.substr(1), nullptr, 16)
+                                       : std::stoul(digits, nullptr, 10);
+    append_utf8(out, static_cast<char32_t>(code));
+    from = text.cbegin() + it->position() + it->length();
+  }
+  out.append(from, text.cend());
+  return out;
+}
+
 std::string unescape(std::string text) {
+  text = unescape_numbers(text);
   const std::pair<const char*, const char*> entities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
   for (const auto& [from, to] : entities) {

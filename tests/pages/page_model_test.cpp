@@ -14,6 +14,7 @@
 #include "pages/page_text.h"
 #include "pages/paper.h"
 #include "support/program_harness.h"
+#include "support/set_tables.h"
 
 namespace tolvern::testing {
 namespace {
@@ -27,7 +28,7 @@ struct Collected : pages::PageSink {
 
 std::vector<Page> model_pages(const std::string& stream) {
   Collected sink;
-  pages::PageModel model(sink, {});
+  pages::PageModel model(sink, {}, set_tables());
   model.feed(stream);
   model.finish();
   return std::move(sink.pages);
@@ -91,12 +92,12 @@ void expect_same_as_interpreter(const std::vector<Page>& model, const std::strin
     const double pitch = 72.0 / model[p].layout.characters_per_inch;
     std::vector<const pages::Line*> lines;
     for (const auto& line : model[p].lines) {
-      if (!pages::line_text(line).empty()) lines.push_back(&line);
+      if (!pages::line_text(line, set_tables()).empty()) lines.push_back(&line);
     }
     ASSERT_EQ(lines.size(), printed[p].lines.size()) << "lines on page " << p + 1;
     for (std::size_t l = 0; l < lines.size(); ++l) {
       SCOPED_TRACE("page " + std::to_string(p + 1) + " line " + std::to_string(l + 1));
-      EXPECT_EQ(pages::line_text(*lines[l]), printed[p].lines[l].text(pitch));
+      EXPECT_EQ(pages::line_text(*lines[l], set_tables()), printed[p].lines[l].text(pitch));
       EXPECT_NEAR(static_cast<double>(lines[l]->baseline) / 100.0, printed[p].lines[l].baseline,
                   1.0);
     }
@@ -146,6 +147,13 @@ TEST_P(JobDocument, PagesAsTheInterpreterPrintsThem) {
 }
 
 const JobSettings kLetter = settings_of("2", "P", "6");
+
+// "abc\MR16def" goes back to the first row ("\MR1" and a "6"), so "6def"
+// lands on "first" and the next line on "abc"; "\MT7" sets a top margin in
+// mid-page, which moves no line.
+const std::string kOverprinted =
+    "first\r\nabc\\MR16def\r\nnext one\r\n\r\nalpha line\r\nbeta line\r\n\\MT7\r\n"
+    "gamma line\r\n\\MT7\r\ndelta line\r\nlast\r\n";
 
 // lp's pitch and page margins in points: 10 characters per inch, 1.25 inch
 // left (column 10 of the logical page, which starts 1/4 inch in), 1.5 inch
@@ -238,7 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                      with_margins(settings_of("26", "L", "8"), 1667),
                      {46, 14},
                      60,
-                     166}),
+                     166},
+        // Text on a row that holds text already, and a right or top margin
+        // code in mid-page: every line where the interpreter puts it.
+        DocumentCase{"OverprintedRows", kOverprinted, kLetter, {7}},
+        DocumentCase{"LineSpacingChangedInMidPage",
+                     numbered_lines(30) + "\\E&l8D\n" + numbered_lines(80),
+                     kLetter,
+                     {69, 41}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 std::string lines_text(int count) {
@@ -357,10 +372,147 @@ TEST(PageModel, AttributesFollowTheCodes) {
             pages::attribute::kApproximate);
 }
 
+// Text in the symbol sets: each character read in the set in force, PC-8
+// after a reset (the set the converter takes a printer to be in), with the
+// symbol sets' table the converter uses.
+struct TextCase {
+  const char* name;
+  std::string stream;
+  std::string text;  // of the first line, as the preview shows it
+  // The interpreter's fonts hold the Latin scripts only: for Cyrillic and
+  // Greek text the model is checked alone.
+  bool interpreter_has_the_glyphs = true;
+};
+
+class TextInSets : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextInSets, ShowsWhatThePaperShows) {
+  const TextCase& c = GetParam();
+  const auto pages = model_pages(c.stream);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_FALSE(pages[0].lines.empty());
+  EXPECT_EQ(pages::line_text(pages[0].lines[0], set_tables()), c.text);
+  if (!c.interpreter_has_the_glyphs) {
+    GTEST_SKIP() << "the PCL interpreter's fonts lack these glyphs: the model checked alone";
+  }
+  expect_same_as_interpreter(pages, c.stream, sheet_of("2", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SymbolSets, TextInSets,
+    ::testing::Values(TextCase{"PcEightAfterTheReset", kReset + "Caf\x82 \x9A\r\n", "Café Ü"},
+                      TextCase{"RomanEight", kReset + kEsc + "(8UCaf\xC5 \xDB\r\n", "Café Ü"},
+                      TextCase{"IsoLatinOne", kReset + kEsc + "(0NCaf\xE9\r\n", "Café"},
+                      TextCase{"WindowsLatinOneAboveTheControls",
+                               kReset + kEsc + "(19U\x80 \x93q\x94\r\n", "€ “q”"},
+                      TextCase{"WindowsLatinTwo", kReset + kEsc + "(9E\x8A\xE8\r\n", "Šč"},
+                      TextCase{"WindowsCyrillic",
+                               kReset + kEsc + "(9R\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\r\n",
+                               "Здравствуй", false},
+                      TextCase{"IsoGreek", kReset + kEsc + "(12N\xEB\xFC\xE3\xEF\xF2\r\n", "λόγος",
+                               false},
+                      // PC-8 prints its arrows and signs at codes below 32; BEL and VT
+                      // print nothing and take no room.
+                      TextCase{"PcEightArrows", kReset + "\x1A\x18\x19\x1D\x01\x7F\r\n", "→↑↓↔☺⌂"},
+                      TextCase{"PcEightBellAndVerticalTabTakeNoRoom",
+                               kReset + "a\x07"
+                                        "b\x0B"
+                                        "c\r\n",
+                               "abc"},
+                      // Outside the PC sets those codes print nothing, and neither do the
+                      // codes a set leaves empty.
+                      TextCase{"RomanEightPrintsNoArrow",
+                               kReset + kEsc +
+                                   "(8Ua\x1A"
+                                   "b\x80"
+                                   "c\r\n",
+                               "abc"},
+                      // Transparent data prints the signs at the codes a printer acts on.
+                      TextCase{"TransparentSigns", kReset + kEsc + "&p3X\x07\x0D\x0Ax\r\n", "•♪◙x"},
+                      // The secondary font's set, between SO and SI.
+                      TextCase{"ShiftOutToTheSecondarySet",
+                               kReset + kEsc + ")8U" + "\x0E\xC5\x0F\x82\r\n", "éé"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// The one table of which codes print in which set agrees with the
+// interpreter: every code between two bars takes room on the paper where the
+// table has it print, and none where it does not. (Cyrillic and Greek are
+// left out: the interpreter's fonts hold no glyph there to take room.)
+TEST(SymbolSetTable, EveryCodeTakesRoomWhereThePrinterPrintsIt) {
+  if (!interpreter_path()) {
+    GTEST_SKIP() << "PCL interpreter ../shared/tools/gpcl6 not installed: codes not compared";
+  }
+  using charsets::SymbolSet;
+  for (const SymbolSet set :
+       {SymbolSet::Pc8, SymbolSet::Roman8, SymbolSet::IsoLatin1, SymbolSet::WindowsLatin1,
+        SymbolSet::IsoLatin2, SymbolSet::WindowsLatin2, SymbolSet::Pc852, SymbolSet::Pc850,
+        SymbolSet::IsoLatin5, SymbolSet::WindowsTurkish}) {
+    SCOPED_TRACE(std::string(charsets::info(set).name));
+    std::string stream = kReset + kEsc + "(" + std::string(charsets::info(set).id);
+    std::vector<int> codes;
+    for (int code = 1; code < 256; ++code) {
+      // The codes the printer acts on in every set, and ESC.
+      if ((code >= 8 && code <= 10) || (code >= 12 && code <= 15) || code == 27) continue;
+      codes.push_back(code);
+      stream += std::string("|") + static_cast<char>(code) + "|\r\n";
+    }
+    const auto printed = interpret(stream, sheet_of("2", false));
+    std::vector<const InterpretedLine*> lines;
+    for (const auto& page : printed) {
+      for (const auto& line : page.lines) lines.push_back(&line);
+    }
+    ASSERT_EQ(lines.size(), codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      const auto& glyphs = lines[i]->glyphs;
+      ASSERT_GE(glyphs.size(), 2u) << "code " << codes[i];
+      const double pitch = 7.2;  // 10 characters per inch
+      const bool took_room = glyphs.back().x - glyphs.front().x > 1.5 * pitch;
+      const bool prints = set_tables().printed(set, static_cast<std::uint8_t>(codes[i])) != 0;
+      EXPECT_EQ(took_room, prints) << "code " << codes[i];
+    }
+  }
+}
+
+// The preview keeps every line on its row, in order, and a character over
+// another is shown, marked: "abc" under "next one" is not lost.
+TEST(PageRows, OverprintedRowsKeepBothAndTheirOrder) {
+  const auto pages = model_pages(job_stream(kOverprinted, kLetter));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages::page_rows(pages[0], set_tables()),
+            (std::vector<std::string>{"fir6def", "next one", "", "alpha line", "beta line", "",
+                                      "gamma line", "", "delta line", "last"}));
+  const auto rows = pages::page_cell_rows(pages[0]);
+  ASSERT_GE(rows.size(), 2u);
+  const auto overprinted = [](const pages::RowCells& row) {
+    std::string marks;
+    for (const auto& cell : row.cells) {
+      marks += (cell.attributes & pages::attribute::kOverprinted) ? 'o' : '.';
+    }
+    return marks;
+  };
+  EXPECT_EQ(overprinted(rows[0]), "...oo..");   // "6" over "s", "d" over "t"
+  EXPECT_EQ(overprinted(rows[1]), "ooo.....");  // "nex" over "abc"
+}
+
+// A change of the line spacing in mid-page leaves no gap: the line of the
+// command (empty on paper) takes one row, and the next line follows it.
+TEST(PageRows, LineSpacingChangedInMidPageLeavesNoGap) {
+  const auto pages =
+      model_pages(job_stream(numbered_lines(30) + "\\E&l8D\n" + numbered_lines(80), kLetter));
+  ASSERT_FALSE(pages.empty());
+  const auto rows = pages::page_rows(pages[0], set_tables());
+  const auto at = std::find(rows.begin(), rows.end(), "line 30");
+  ASSERT_NE(at, rows.end());
+  ASSERT_GE(rows.end() - at, 3);
+  EXPECT_EQ(*(at + 1), "");
+  EXPECT_EQ(*(at + 2), "line 1");  // the second run of numbered lines starts again at 1
+  EXPECT_EQ(rows.size(), 70u);
+}
+
 TEST(PageModel, SymbolSetOfEachCharacter) {
   const auto pages = model_pages(kReset + kEsc + "(10U\xC9" + kEsc + "(0N\xE9\r\n");
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages::line_text(pages[0].lines[0]), "╔é");
+  EXPECT_EQ(pages::line_text(pages[0].lines[0], set_tables()), "╔é");
 }
 
 TEST(PageModel, LayoutOfThePage) {
@@ -382,12 +534,12 @@ TEST(PageModel, SamePagesWhateverThePieces) {
   const auto whole = model_pages(stream);
   for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
     Collected sink;
-    pages::PageModel model(sink, {});
+    pages::PageModel model(sink, {}, set_tables());
     for (std::size_t at = 0; at < stream.size(); at += piece) model.feed(stream.substr(at, piece));
     model.finish();
     ASSERT_EQ(sink.pages.size(), whole.size()) << piece;
     for (std::size_t p = 0; p < whole.size(); ++p) {
-      EXPECT_EQ(page_rows(sink.pages[p]), page_rows(whole[p])) << piece;
+      EXPECT_EQ(page_rows(sink.pages[p], set_tables()), page_rows(whole[p], set_tables())) << piece;
     }
   }
 }
@@ -402,19 +554,21 @@ TEST(PageModel, CheckpointsLayPagesOutAgain) {
   for (const int every : {1, 3}) {
     Collected counted;
     pages::PageModel counting(
-        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every});
+        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every},
+        set_tables());
     counting.feed(stream);
     counting.finish();
     ASSERT_EQ(counting.checkpoints().size(), every == 1 ? 4u : 2u) << every;
     EXPECT_EQ(counting.summary().pages, static_cast<int>(whole.size()));
     for (const auto& checkpoint : counting.checkpoints()) {
       Collected again;
-      pages::PageModel model(again, {}, checkpoint);
+      pages::PageModel model(again, {}, set_tables(), checkpoint);
       model.feed(std::string_view(stream).substr(checkpoint.offset));
       model.finish();
       ASSERT_EQ(again.pages.size(), whole.size() - static_cast<std::size_t>(checkpoint.page - 1));
       for (const auto& page : again.pages) {
-        EXPECT_EQ(page_rows(page), page_rows(whole[static_cast<std::size_t>(page.number - 1)]))
+        EXPECT_EQ(page_rows(page, set_tables()),
+                  page_rows(whole[static_cast<std::size_t>(page.number - 1)], set_tables()))
             << "page " << page.number << " from the checkpoint of page " << checkpoint.page;
       }
     }
@@ -439,7 +593,8 @@ TEST_P(CheckpointStream, EveryPageFromTheCheckpointBeforeIt) {
   for (const int every : {1, 2}) {
     Collected counted;
     pages::PageModel counting(
-        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every});
+        counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every},
+        set_tables());
     counting.feed(stream);
     counting.finish();
     for (const Page& page : whole) {
@@ -449,12 +604,12 @@ TEST_P(CheckpointStream, EveryPageFromTheCheckpointBeforeIt) {
       }
       ASSERT_NE(from, nullptr) << "page " << page.number;
       Collected again;
-      pages::PageModel model(again, {}, *from);
+      pages::PageModel model(again, {}, set_tables(), *from);
       model.feed(std::string_view(stream).substr(from->offset));
       model.finish();
       const auto number = static_cast<std::size_t>(page.number - from->page);
       ASSERT_LT(number, again.pages.size()) << "page " << page.number << ", every " << every;
-      EXPECT_EQ(page_rows(again.pages[number]), page_rows(page))
+      EXPECT_EQ(page_rows(again.pages[number], set_tables()), page_rows(page, set_tables()))
           << "page " << page.number << ", every " << every;
     }
   }
@@ -474,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageModel, SummaryCountsLinesAndCuts) {
   Collected sink;
-  pages::PageModel model(sink, {.keep_cells = false});
+  pages::PageModel model(sink, {.keep_cells = false}, set_tables());
   model.feed(job_stream(numbered_lines(126) + numbered_lines(4, 130), kLetter));
   model.finish();
   const auto& summary = model.summary();

@@ -10,6 +10,7 @@
 #include "pages/page_text.h"
 #include "pages/preview_document.h"
 #include "support/pager_text.h"
+#include "support/set_tables.h"
 
 namespace tolvern::testing {
 namespace {
@@ -47,9 +48,35 @@ TEST(Pager, PageDownShowsTheNextPage) {
   const auto view = pager.view(25, 100);
   EXPECT_EQ(row_text(view, 0), "line 61");
   EXPECT_EQ(row_text(view, 23), "line 84");
-  EXPECT_EQ(row_text(view, 24),
-            "page 2 of 3  |  3 pages, 130 lines, 1 line cut at column 96  |  report.txt  |  letter "
-            "portrait, 6 lp");
+}
+
+// The status line fits the terminal's width: its parts take shorter forms,
+// the key help and the layout first, and what shows is never cut in the
+// middle of a part.
+TEST(Pager, StatusLineFitsTheWidth) {
+  auto document = document_of(three_pages());
+  pages::Pager pager(*document, "report.txt");
+  pager.press(PagerKey::NextPage);
+  struct Case {
+    int width;
+    std::string status;
+  };
+  const Case cases[] = {
+      {160,
+       "page 2 of 3  |  3 pages, 130 lines, 1 line cut at column 96  |  report.txt  |  letter "
+       "portrait, 6 lpi, 12 cpi  |  PgUp PgDn Home End arrows, q leaves"},
+      {120,
+       "page 2 of 3 | 3 pages, 130 lines, 1 line cut at column 96 | report.txt | letter portrait, "
+       "6 lpi, 12 cpi | q leaves"},
+      {80, "page 2 of 3 | 3 pages, 1 line cut | report.txt | letter portrait | q leaves"},
+      {40, "page 2 of 3 | report.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string status = row_text(pager.view(25, c.width), 24);
+    EXPECT_EQ(status, c.status);
+    EXPECT_LE(status.size(), static_cast<std::size_t>(c.width));
+  }
 }
 
 struct KeysCase {
@@ -116,7 +143,7 @@ TEST(Pager, CountStillGrowingWhileTheJobWrites) {
   EXPECT_EQ(row.rfind("page 1 of 1+ (counting)", 0), 0u) << row;
   document.append(stream.substr(stream.size() / 2));
   document.finish();
-  EXPECT_EQ(row_text(pager.view(25, 100), 24).rfind("page 1 of 3  |", 0), 0u);
+  EXPECT_EQ(row_text(pager.view(25, 200), 24).rfind("page 1 of 3  |", 0), 0u);
 }
 
 // Pages laid out again from the kept stream are the pages of one pass.
@@ -131,7 +158,7 @@ TEST(PreviewDocument, PagesMatchOnePass) {
     std::vector<pages::Page> pages;
     void page(pages::Page&& page) override { pages.push_back(std::move(page)); }
   } all;
-  pages::PageModel model(all, {});
+  pages::PageModel model(all, {}, set_tables());
   model.feed(stream);
   model.finish();
 
@@ -142,7 +169,8 @@ TEST(PreviewDocument, PagesMatchOnePass) {
   for (const int n : {1, 2, 17, 30, static_cast<int>(all.pages.size())}) {
     const auto page = document.page(n);
     ASSERT_TRUE(page) << n;
-    EXPECT_EQ(pages::page_rows(*page), pages::page_rows(all.pages[static_cast<std::size_t>(n - 1)]))
+    EXPECT_EQ(pages::page_rows(*page, set_tables()),
+              pages::page_rows(all.pages[static_cast<std::size_t>(n - 1)], set_tables()))
         << n;
   }
   EXPECT_FALSE(document.page(static_cast<int>(all.pages.size()) + 1));
@@ -177,7 +205,10 @@ TEST(SummaryText, Words) {
   s.first_cut_column = s.last_cut_column = 96;
   EXPECT_EQ(pages::summary_text(s), "3 pages, 130 lines, 4 lines cut at column 96");
   s.first_cut_column = 80;
-  EXPECT_EQ(pages::summary_text(s), "3 pages, 130 lines, 4 lines cut at columns 80-96");
+  // A line in another pitch is cut at another column of its own.
+  EXPECT_EQ(pages::summary_text(s),
+            "3 pages, 130 lines, 4 lines cut at columns 80 to 96 (counted in each line's pitch)");
+  EXPECT_EQ(pages::short_summary_text(s), "3 pages, 4 lines cut");
   s = {};
   s.pages = 1;
   s.lines = 1;
