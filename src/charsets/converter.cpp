@@ -231,14 +231,13 @@ bool Converter::looks_at_every_line(const CharsetState& state) const {
 
 // A code below 128 that PC-8 prints as a sign, by the one table of which
 // codes print in which set: a DOS file's raw byte there needs PC-8 as much as
-// one above 127. Asked only once the converter left PC-8, when its tables
-// are built.
-bool Converter::pc_sign(std::uint8_t code) const {
+// one above 127. Asked only once the converter left PC-8.
+bool Converter::pc_sign(std::uint8_t code) {
   const bool control_range = code < 0x20 || code == 0x7F;
-  return control_range && tables_ != nullptr && tables_->printed(SymbolSet::Pc8, code) != 0;
+  return control_range && tables().printed(SymbolSet::Pc8, code) != 0;
 }
 
-bool Converter::needs_work(std::string_view line, const CharsetState& state) const {
+bool Converter::needs_work(std::string_view line, const CharsetState& state) {
   if (state.held_size != 0 || holds_what_converter_acts_on(line)) return true;
   if (!back_to_pc8(state)) return false;
   return std::any_of(line.begin(), line.end(),

@@ -99,8 +99,8 @@ class Converter {
     std::size_t size = 0;
   };
 
-  bool needs_work(std::string_view line, const CharsetState& state) const;
-  bool pc_sign(std::uint8_t code) const;
+  bool needs_work(std::string_view line, const CharsetState& state);
+  bool pc_sign(std::uint8_t code);
   // Each writes at `out` and gives the end of what it wrote.
   char* select(char* out, SymbolSet set, CharsetState& state) const;
   char* place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins);

@@ -88,7 +88,8 @@ void PageModel::text(std::string_view bytes, std::uint64_t offset) {
   at_clean_point(offset);
   if (state_.in_hpgl) return;
   // Most text is printable ASCII, which every set prints.
-  if (!has_high_byte_or<'\x7f'>(bytes)) return print_run(bytes);
+  const char* const end = bytes.data() + bytes.size();
+  if (find_first_high_byte_or<'\x7f'>(bytes.data(), end) == end) return print_run(bytes);
   print_text(bytes, false);
 }
 
