@@ -76,10 +76,9 @@ BENCHMARK(BM_ModelWithCells)->Unit(benchmark::kMillisecond);
 
 void BM_Explainer(benchmark::State& state) {
   const std::string stream = plain_stream(16u << 20);
-  const charsets::SetTables tables = charsets::SetTables::build();
   for (auto _ : state) {
     std::ofstream out("/dev/null");
-    pages::Explainer explainer(out, &tables, pages::TextForm::Utf8);
+    pages::Explainer explainer(out, pages::TextForm::Utf8);
     explainer.feed(stream);
     explainer.finish();
   }

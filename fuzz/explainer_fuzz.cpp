@@ -28,7 +28,7 @@ void require(bool condition, const char* what) {
 std::string explain(std::string_view stream, std::uint32_t seed) {
   std::ostringstream out;
   static const tolvern::charsets::SetTables tables = tolvern::charsets::SetTables::build();
-  tolvern::pages::Explainer explainer(out, &tables, tolvern::pages::TextForm::Utf8);
+  tolvern::pages::Explainer explainer(out, tables, tolvern::pages::TextForm::Utf8);
   std::uint32_t state = seed | 1u;
   while (!stream.empty()) {
     std::size_t take = stream.size();

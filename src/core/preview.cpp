@@ -342,8 +342,7 @@ int explain_file(Run& run, std::ostream& out) {
   }
   try {
     const auto source = run.files().open_read(name);
-    const charsets::SetTables tables = charsets::SetTables::build();
-    pages::Explainer explainer(out, &tables, text_form());
+    pages::Explainer explainer(out, text_form());
     std::array<char, 1 << 16> buffer{};
     while (const std::size_t n = source->read(buffer)) {
       explainer.feed(std::string_view(buffer.data(), n));

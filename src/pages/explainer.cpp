@@ -38,8 +38,9 @@ std::string number(double value) {
 constexpr std::size_t kMostShownBytes = 4;
 
 // Bytes for the screen: ESC as "ESC", other bytes outside printable ASCII as
-// \xHH; written at `out`, giving the end.
-char* put_shown(char* out, std::string_view bytes) {
+// \xHH; written at `out`, giving the end. `escaped`, when given, tells
+// whether a byte went out as \xHH.
+char* put_shown(char* out, std::string_view bytes, bool* escaped = nullptr) {
   constexpr std::string_view kHex = "0123456789ABCDEF";
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
@@ -55,6 +56,7 @@ char* put_shown(char* out, std::string_view bytes) {
       std::memcpy(out, "ESC ", 4);
       out += 4;
     } else {
+      if (escaped != nullptr) *escaped = true;
       *out++ = '\\';
       *out++ = 'x';
       *out++ = kHex[byte >> 4];
@@ -411,8 +413,22 @@ std::string pjl_meaning(std::string_view line) {
 
 }  // namespace
 
-Explainer::Explainer(std::ostream& out, const charsets::SetTables* tables, TextForm form)
-    : out_(out), tables_(tables), form_(form), scanner_(*this) {}
+Explainer::Explainer(std::ostream& out)
+    : out_(out), read_sets_(false), tables_(nullptr), form_(TextForm::Ascii), scanner_(*this) {}
+
+Explainer::Explainer(std::ostream& out, const charsets::SetTables& tables, TextForm form)
+    : out_(out), read_sets_(true), tables_(&tables), form_(form), scanner_(*this) {}
+
+Explainer::Explainer(std::ostream& out, TextForm form)
+    : out_(out), read_sets_(true), tables_(nullptr), form_(form), scanner_(*this) {}
+
+const charsets::SetTables& Explainer::tables() {
+  if (tables_ == nullptr) {
+    own_tables_ = std::make_unique<charsets::SetTables>(charsets::SetTables::build());
+    tables_ = own_tables_.get();
+  }
+  return *tables_;
+}
 
 // The lines are written through a pointer into a buffer that goes to the
 // stream when it holds kOutputBlock bytes, and at the end.
@@ -481,12 +497,12 @@ void Explainer::line(std::uint64_t offset, std::string_view bytes, std::string_v
 
 // Whether the set in force prints the code, by the symbol sets' table; with
 // no table only the codes from 32 on count as text.
-bool Explainer::prints(std::uint8_t code, bool transparent) const {
+bool Explainer::prints(std::uint8_t code, bool transparent) {
   const TextSet set = shifted_out_ ? secondary_ : primary_;
-  if (tables_ == nullptr || set >= charsets::kSymbolSetCount) return code >= 0x20;
+  if (!read_sets_ || set >= charsets::kSymbolSetCount) return code >= 0x20;
   const auto converted = static_cast<charsets::SymbolSet>(set);
-  return (transparent ? tables_->printed_transparent(converted, code)
-                      : tables_->printed(converted, code)) != 0;
+  return (transparent ? tables().printed_transparent(converted, code)
+                      : tables().printed(converted, code)) != 0;
 }
 
 // " in PC-8", or the set a reset left: the printer's own, PC-8 on many, as
@@ -502,17 +518,18 @@ std::string Explainer::text_set_words() const {
 
 // The start of the run as the page shows it: in UTF-8 the characters of its
 // set, else (or for a code the set prints nothing at) \xHH.
-std::string Explainer::shown_text() const {
-  if (tables_ == nullptr || form_ != TextForm::Utf8 || text_set_ >= charsets::kSymbolSetCount) {
+std::string Explainer::shown_text() {
+  if (!read_sets_ || form_ != TextForm::Utf8 || text_set_ >= charsets::kSymbolSetCount) {
     return shown(text_start_.view());
   }
   const auto set = static_cast<charsets::SymbolSet>(text_set_);
+  const charsets::SetTables& sets = tables();
   std::string out;
   for (const char c : text_start_.view()) {
     const auto code = static_cast<std::uint8_t>(c);
     const char32_t printed = code >= 0x20 && code < 0x7F ? code
-                             : text_transparent_         ? tables_->printed_transparent(set, code)
-                                                         : tables_->printed(set, code);
+                             : text_transparent_         ? sets.printed_transparent(set, code)
+                                                         : sets.printed(set, code);
     if (printed == 0) {
       out += shown(std::string_view(&c, 1));
     } else {
@@ -524,19 +541,17 @@ std::string Explainer::shown_text() const {
 
 void Explainer::flush_text() {
   if (text_count_ == 0) return;
-  // Text beyond ASCII names its set and shows in it.
-  const bool in_a_set = !text_is_hpgl_ && text_beyond_ascii_;
-  const std::string set_words = in_a_set ? text_set_words() : std::string();
-  const std::string shown_start = in_a_set ? shown_text() : std::string();
-  char* out = begin_line(text_offset_, kBytesColumn + 64 + set_words.size() + shown_start.size() +
-                                           text_start_.size * kMostShownBytes);
+  // Text that shows a character beyond ASCII names its set and shows in it.
+  char* out = begin_line(text_offset_, kBytesColumn + 64 + text_start_.size * kMostShownBytes);
   out = put_bytes_column(out, "");
   out = put(out, text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ");
   out = std::to_chars(out, out + 24, text_count_).ptr;
-  out = put(out, text_count_ == 1 ? " character" : " characters");
-  out = put(out, set_words);
-  out = put(out, ": ");
-  out = in_a_set ? put(out, shown_start) : put_shown(out, text_start_.view());
+  out = put(out, text_count_ == 1 ? " character: " : " characters: ");
+  bool escaped = false;
+  out = put_shown(out, text_start_.view(), text_is_hpgl_ ? nullptr : &escaped);
+  // Text that shows a byte beyond ASCII names its set and shows in it: the
+  // line begun is written over.
+  if (escaped) return flush_text_in_its_set();
   if (text_count_ > text_start_.size) {
     while (out[-1] == ' ') --out;
     out = put(out, " ...");
@@ -544,7 +559,19 @@ void Explainer::flush_text() {
   end_line(out);
   text_count_ = 0;
   text_start_.clear();
-  text_beyond_ascii_ = false;
+}
+
+void Explainer::flush_text_in_its_set() {
+  std::string meaning = "text, " + std::to_string(text_count_) +
+                        (text_count_ == 1 ? " character" : " characters") + text_set_words() +
+                        ": " + shown_text();
+  if (text_count_ > text_start_.size) {
+    while (meaning.back() == ' ') meaning.pop_back();
+    meaning += " ...";
+  }
+  line(text_offset_, "", meaning);
+  text_count_ = 0;
+  text_start_.clear();
 }
 
 void Explainer::flush_controls() {
@@ -599,16 +626,14 @@ void Explainer::add_text(std::string_view bytes, std::uint64_t offset, bool tran
     text_set_named_ = shifted_out_ ? secondary_named_ : primary_named_;
   }
   text_count_ += bytes.size();
-  if (!text_beyond_ascii_) {
-    const char* const end = bytes.data() + bytes.size();
-    text_beyond_ascii_ = find_first_not_printable(bytes.data(), end) != end;
-  }
   text_start_.append(bytes);
 }
 
 void Explainer::control(char code, std::uint64_t offset) {
-  // A code the set prints a sign at is text on the page.
-  if (!in_hpgl_ && tables_ != nullptr && prints(static_cast<std::uint8_t>(code), false)) {
+  // A code the set prints a sign at is text on the page; BS to SI, the
+  // codes of every line, print in no set.
+  const bool never_printed = code >= '\b' && code <= '\x0f';
+  if (!never_printed && !in_hpgl_ && read_sets_ && prints(static_cast<std::uint8_t>(code), false)) {
     return add_text(std::string_view(&code, 1), offset, false);
   }
   if (code == '\x0e') shifted_out_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,15 +20,20 @@ namespace tolvern::pages {
 // control codes are summarized on one line each; the groups of a combined
 // sequence get a line each; data blocks are stepped over by their counts.
 //
-// With the symbol sets' table (`tables`, the converter's) the text is read
+// Reading the symbol sets (with the converter's table), the text is read
 // in the set in force, as the page model reads it: the set a reset leaves is
 // taken to be PC-8, a code that prints a sign (an arrow at 26 in PC-8) is
 // text, and text beyond ASCII names its set and, in UTF-8 (`form`), shows
-// its characters. Without the table every byte beyond ASCII shows as \xHH.
+// its characters. Without them every byte beyond ASCII shows as \xHH.
 class Explainer : private PclHandler {
  public:
-  explicit Explainer(std::ostream& out, const charsets::SetTables* tables = nullptr,
-                     TextForm form = TextForm::Ascii);
+  // Bytes alone, no sets read.
+  explicit Explainer(std::ostream& out);
+  // The sets read with `tables`.
+  Explainer(std::ostream& out, const charsets::SetTables& tables, TextForm form);
+  // The sets read with tables built the first time a character needs them
+  // (iconv reads the code pages then): a stream of ASCII alone builds none.
+  Explainer(std::ostream& out, TextForm form);
 
   void feed(std::string_view bytes) { scanner_.feed(bytes); }
   void finish();
@@ -42,12 +48,13 @@ class Explainer : private PclHandler {
   void pjl(std::string_view line, std::uint64_t offset) override;
 
   void add_text(std::string_view bytes, std::uint64_t offset, bool transparent);
-  bool prints(std::uint8_t code, bool transparent) const;
+  bool prints(std::uint8_t code, bool transparent);
   std::string text_set_words() const;
-  std::string shown_text() const;
+  std::string shown_text();
   void select_set(const PclGroup& group);
   void reset_sets();
   void flush_text();
+  void flush_text_in_its_set();
   void flush_controls();
   void flush_pending();
   void line(std::uint64_t offset, std::string_view bytes, std::string_view meaning);
@@ -80,8 +87,12 @@ class Explainer : private PclHandler {
     }
   };
 
+  const charsets::SetTables& tables();
+
   std::ostream& out_;
+  bool read_sets_;
   const charsets::SetTables* tables_;
+  std::unique_ptr<charsets::SetTables> own_tables_;
   TextForm form_;
   std::string output_;  // lines not yet written; only grows
   std::size_t used_ = 0;
@@ -101,7 +112,6 @@ class Explainer : private PclHandler {
   bool text_transparent_ = false;
   TextSet text_set_ = kSetAfterReset;
   bool text_set_named_ = false;
-  bool text_beyond_ascii_ = false;
   // Control codes in a row.
   std::uint64_t controls_offset_ = 0;
   FewBytes<kControlsPerLine> controls_;

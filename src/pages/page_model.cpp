@@ -221,6 +221,8 @@ void PageModel::print_fitting(std::string_view bytes, Coord w) {
     const Coord step = w > 0 ? w : kInch / 10;
     const auto first = static_cast<std::size_t>((state_.x + step / 2) / step);
     const std::size_t end = w > 0 ? first + bytes.size() : first + 1;
+    // Cells past the line's end so far are blank: nothing to lay over there.
+    const std::size_t blank_from = std::max(line.cells.size(), first);
     if (line.cells.size() < end) line.cells.resize(end);
     const Cell style{' ', attributes(), current_set()};
     // A character over another one is kept, marked: both are on the paper.
@@ -237,7 +239,13 @@ void PageModel::print_fitting(std::string_view bytes, Coord w) {
       cell.byte = byte;
     };
     if (w > 0) {
-      for (std::size_t i = 0; i < bytes.size(); ++i) place(line.cells[first + i], bytes[i]);
+      const std::size_t laid_over = std::min(bytes.size(), blank_from - first);
+      for (std::size_t i = 0; i < laid_over; ++i) place(line.cells[first + i], bytes[i]);
+      for (std::size_t i = laid_over; i < bytes.size(); ++i) {
+        Cell& cell = line.cells[first + i];
+        cell = style;
+        cell.byte = bytes[i];
+      }
     } else {
       for (const char byte : bytes) place(line.cells[first], byte);
     }

@@ -135,9 +135,11 @@ void append_page_text(const Page& page, const charsets::SetTables& tables, TextF
   std::size_t cells = 0;
   for (const Line& line : page.lines) cells += line.cells.size();
   const auto rows = static_cast<std::size_t>(room.rows.back()) + 1;
-  const std::size_t from = out.size();
-  out.resize(from + cells * kMostBytesACell + rows);
-  char* put = out.data() + from;
+  // Written through a pointer into room that only grows, then appended.
+  const std::size_t room_needed = cells * kMostBytesACell + rows;
+  if (room.text.size() < room_needed) room.text.resize(room_needed);
+  char* const start = room.text.data();
+  char* put = start;
   int row = 0;
   for (std::size_t i = 0; i < page.lines.size();) {
     // The empty rows before this one, then the lines of the row: mostly
@@ -160,7 +162,7 @@ void append_page_text(const Page& page, const charsets::SetTables& tables, TextF
     ++row;
     i = next;
   }
-  out.resize(static_cast<std::size_t>(put - out.data()));
+  out.append(start, static_cast<std::size_t>(put - start));
 }
 
 std::vector<std::string> page_rows(const Page& page, const charsets::SetTables& tables,

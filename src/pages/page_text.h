@@ -50,6 +50,7 @@ std::vector<RowCells> page_cell_rows(const Page& page);
 struct PageTextRoom {
   std::vector<int> rows;    // of each line
   std::vector<Cell> cells;  // a row of several lines, laid over each other
+  std::string text;         // the page's text as it is written; only grows
 };
 
 // A page as rows of text, each followed by a line feed, appended to `out`:

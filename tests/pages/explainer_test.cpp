@@ -15,7 +15,7 @@ namespace {
 std::string explain(const std::string& stream, std::size_t piece = 0,
                     pages::TextForm form = pages::TextForm::Utf8) {
   std::ostringstream out;
-  pages::Explainer explainer(out, &set_tables(), form);
+  pages::Explainer explainer(out, set_tables(), form);
   if (piece == 0) piece = stream.size() + 1;
   for (std::size_t at = 0; at < stream.size(); at += piece)
     explainer.feed(stream.substr(at, piece));

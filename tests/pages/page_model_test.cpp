@@ -642,22 +642,22 @@ TEST(PageModel, SummaryCountsLinesAndCuts) {
 
 // A line further down the page may count a row above the first line's when
 // the line spacing grew in between (its rows count from the top in the new
-// spacing): the page's text still holds every line, each once.
+// spacing): the page's text still holds every line, each once, in the order
+// of the page.
 TEST(PageText, RowsAboveTheFirstLinesRowAreKept) {
   const auto pages = model_pages(kReset + "\x1b&l1Ca\r\n\x1b&l48Cbb\r\nccc\r\n\f");
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_LT(pages[0].lines[1].row, pages[0].lines[0].row);
   pages::PageTextRoom room;
   std::string text;
-  pages::append_page_text(pages[0], room, text);
+  pages::append_page_text(pages[0], set_tables(), pages::TextForm::Utf8, room, text);
   std::vector<std::string> rows;
   for (std::size_t from = 0; from < text.size(); from = text.find('\n', from) + 1) {
     rows.push_back(text.substr(from, text.find('\n', from) - from));
   }
-  std::sort(rows.begin(), rows.end());
-  // "a" and "ccc" share a row, where the longer stays.
+  // "bb" is a forty-eighth of an inch below "a": they share a row, "bb" over "a".
   EXPECT_EQ(rows, (std::vector<std::string>{"bb", "ccc"}));
-  EXPECT_EQ(page_rows(pages[0]).size(), rows.size());
+  EXPECT_EQ(page_rows(pages[0], set_tables()), rows);
 }
 
 }  // namespace
