@@ -43,7 +43,8 @@ Lines lines_of(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lines.count;
-    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    // The blanks the reader drops before a line.
+    line.remove_prefix(std::min(line.find_first_not_of(" \t\v\f\r"), line.size()));
     if (line.size() > kLongestLine && lines.first_too_long == 0) {
       lines.first_too_long = lines.count;
     }

@@ -72,10 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kinds.push_back(kind);
     }
     std::vector<SettingWord> settings;
-    if (auto error = read_lp_option_words(words, settings)) {
+    if (read_lp_option_words(words, settings)) {
       // The PPD's own choices are always taken: only the job's values can be wrong.
-      for (const std::string_view option : {"PageSize", "InputSlot", "Duplex", "lpi"}) {
-        require(ppd.empty() || error->find("-o " + std::string(option) + " ") == std::string::npos,
+      for (const std::string& word : words) {
+        const std::string_view kind = std::string_view(word).substr(0, word.find('='));
+        if (ppd.empty() ||
+            (kind != "PageSize" && kind != "InputSlot" && kind != "Duplex" && kind != "lpi")) {
+          continue;
+        }
+        std::vector<SettingWord> alone;
+        require(!read_lp_option_words(std::vector<std::string>{word}, alone),
                 "one of the PPD's own choices refused");
       }
     } else {

@@ -674,7 +674,8 @@ void PageModel::font_group(const PclGroup& g) {
         state_.italic = g.whole() != 0;
         break;
       case 'B':
-        state_.weight = static_cast<int>(g.signed_value());
+        // Stroke weights go from -7 (thinnest) to 7 (boldest).
+        state_.weight = static_cast<int>(std::clamp(g.signed_value(), -7.0, 7.0));
         break;
       case 'V':
       case 'T':
