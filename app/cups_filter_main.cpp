@@ -25,6 +25,7 @@
 #include "core/startup.h"
 #include "filter_console.h"
 #include "filter_options.h"
+#include "page_lines.h"
 #include "platform/file_system_posix.h"
 #include "platform/port_opener_posix.h"
 #include "screen/window_kit.h"
@@ -43,10 +44,11 @@ stream that tolvern would send, on standard output. FILE, or standard input
 without it, is the text; OPTIONS are the job's options as CUPS gives them
 ("media=A4 landscape"), over the configuration files of tolvern, which lie
 over the defaults of the queue's PPD (the PPD variable). Messages go to
-standard error as the scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:).
-With the PPD's TolvernPJL option the job goes out in a PJL wrapper, and where
-the backend passes the printer's words back, the pages the printer reports
-printed are the job's PAGE: lines.
+standard error as the scheduler reads them (INFO:, WARNING:, ERROR:, DEBUG:,
+and a PAGE: line for each page of the stream as it is finished, with its
+copies, for the page log). With the PPD's TolvernPJL option the job goes out
+in a PJL wrapper, and where the backend passes the printer's words back, the
+pages the printer reports printed are the job's PAGE: lines instead.
 
   --help       show this help
   --version    show the version
@@ -167,26 +169,29 @@ int run_filter(int argc, char** argv) {
   SystemPortOpener system_ports;
   // With the PJL wrapper the printer's page reports, where the backend
   // passes them back, are the job's pages for the scheduler.
-  BackChannelPortOpener ports(system_ports);
+  BackChannelPortOpener back_channel(system_ports);
+  // The scheduler counts the pages from the stream as it goes out.
+  PageLines page_lines(std::cerr);
+  PageLinePortOpener ports(back_channel, page_lines);
   SystemFileSystem files;
+  int status = exit_status::kRunError;
   try {
-    const int status =
-        run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
-                    RunMode{.batch = true,
-                            .quiet = true,
-                            .printer_pages = true,
-                            .ends_page_when_interrupted = true,
-                            .printer_cancel_status = exit_status::kSuccess});
+    status = run_tolvern(line, *loaded.defaults, Services{windows, console, ports, files},
+                         RunMode{.batch = true,
+                                 .quiet = true,
+                                 .printer_pages = true,
+                                 .ends_page_when_interrupted = true,
+                                 .printer_cancel_status = exit_status::kSuccess});
     if (status > 128) std::cerr << "INFO: Job cancelled\n";
-    return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
   } catch (const Interrupted&) {
     // The scheduler cancelled the job: what was written stays written.
     std::cerr << "INFO: Job cancelled\n";
-    return exit_status::kRunError;
   } catch (const std::exception& failure) {
     std::cerr << "ERROR: " << failure.what() << "\n";
-    return exit_status::kRunError;
   }
+  // The pages that went out are counted however the job ended.
+  page_lines.end(console.printer_reported_pages());
+  return status == exit_status::kSuccess ? exit_status::kSuccess : exit_status::kRunError;
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ void FilterConsole::note(std::string_view line) {
 }
 
 void FilterConsole::printer_page(std::int64_t page) {
+  printer_reported_ = true;
   errors_ << "PAGE: " << page << " 1\n";
   errors_.flush();
 }
 
 void FilterConsole::printer_pages(std::int64_t total) {
+  printer_reported_ = true;
   errors_ << "PAGE: total " << total << '\n';
   errors_.flush();
 }

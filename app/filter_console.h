@@ -29,10 +29,13 @@ class FilterConsole final : public Console {
   void note(std::string_view line) override;
   void printer_page(std::int64_t page) override;
   void printer_pages(std::int64_t total) override;
+  // Whether the printer reported pages, which are then the job's count.
+  bool printer_reported_pages() const { return printer_reported_; }
 
  private:
   std::ostream& errors_;
   BatchConsole batch_;
+  bool printer_reported_ = false;
 };
 
 // The scheduler's message line for a line the program reports.

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "pages/paper.h"
 #include "base/ascii.h"
+#include "pages/paper.h"
 #include "platform/unique_fd.h"
 #include "settings/setting_rules.h"
 

@@ -65,6 +65,21 @@ for options in media=A3 PageSize=A3 media=iso_a3_297x420mm; do
   [ ! -s filter.pcl ] || fail "filter with $options on a PPD without A3 wrote a stream"
 done
 
+# The pages go to the scheduler as PAGE: lines, one as each is finished,
+# with its copies: as many as the preview counts in the stream.
+pages=$("$TOLVERN" --batch --preview --landscape --paper a4 letter.txt 2>&1 >/dev/null |
+  sed -n 's/^tolvern: \([0-9]*\) pages\{0,1\},.*/\1/p')
+[ "${pages:-0}" -gt 1 ] || fail "the preview counts no pages of the letter"
+set +e
+PPD=$TOLVERN_PPD TOLVERN_SYSTEM_CONFIG=$WORK/none.conf \
+  "$TOLVERN_CUPS" 7 user letter 2 "landscape media=A4" letter.txt >filter.pcl 2>filter.err
+status=$?
+set -e
+[ $status -eq 0 ] || fail "filter of the letter: status $status: $(cat filter.err)"
+cmp want.pcl filter.pcl || fail "the filter wrote other bytes than tolvern"
+seq "$pages" | sed 's/.*/PAGE: & 2/' >want-pages.txt
+grep '^PAGE:' filter.err | diff -u want-pages.txt - >&2 || fail "the filter's PAGE: lines differ"
+
 start_dbus
 start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
 CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$TOLVERN_SERVER_BIN \
@@ -94,6 +109,13 @@ check_document() {
 lp -h "$server" -d office -o landscape -o media=A4 -n 2 letter.txt >lp.out 2>&1 ||
   fail "lp: $(cat lp.out)"
 check_document 1
+# The scheduler's page log counts the job's pages in both copies.
+deadline=$((SECONDS + 30))
+until grep -Eq "^office [^ ]+ 1 .* total $((pages * 2)) " "$WORK/cups/log/page_log" 2>/dev/null; do
+  [ $SECONDS -lt $deadline ] ||
+    fail "page_log has not the job's $((pages * 2)) pages: $(cat "$WORK/cups/log/page_log" 2>&1)"
+  sleep 0.1
+done
 
 # A client machine's view: it knows the server only from CUPS_SERVER.
 CUPS_SERVER=$server lp -d office -o landscape -o media=A4 -n 2 letter.txt >lp.out 2>&1 ||

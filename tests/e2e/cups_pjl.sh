@@ -84,9 +84,12 @@ wait_for_lines "$page_log" "^cancelled [^ ]+ $job " 1 || fail "no page log line 
 # Without the option: the job exactly as tolvern writes it, no PJL.
 start_receiver plain
 queue plain "$RECEIVER_PORT"
-print plain >/dev/null
+job=$(print plain)
 wait "$RECEIVER_PID" || fail "the plain printer did not get a whole connection"
 cmp bare.pcl plain.received || fail "a queue without the option got other bytes than tolvern's"
+# Its pages are the stream's, counted by the filter as they go out.
+wait_for_lines "$page_log" "^plain [^ ]+ $job " 1 || fail "no page log line for job $job"
+[ "$(pages_logged plain "$job")" = 3 ] || fail "the plain job counts $(pages_logged plain "$job") pages"
 
 # A printer that never answers: the job still ends, within the timeout.
 start_pjl_printer silent --mode silent
@@ -97,4 +100,8 @@ wait "$PJL_PID" || fail "the silent printer did not get a whole connection"
 grep -Eq "^W .*\[Job $job\] the printer did not report the end of .* within 3 s" \
   "$WORK/cups/log/error_log" || fail "no warning of the silent printer in the scheduler's log"
 grep -aq '@PJL EOJ NAME=' silent.received || fail "the silent printer did not get the job's end"
+# With no report from the printer, the stream's own pages count.
+wait_for_lines "$page_log" "^silent [^ ]+ $job " 1 || fail "no page log line for job $job"
+[ "$(pages_logged silent "$job")" = 3 ] ||
+  fail "the silent printer's job counts $(pages_logged silent "$job") pages"
 echo PASS
