@@ -16,6 +16,13 @@
 set -euo pipefail
 old=$(realpath "$1")
 new=$(realpath "$2")
+# The texts are printed in a folder of their own, so a PPD named from here
+# must still be found there.
+if [ -n "${PPD:-}" ]; then
+  [ -f "$PPD" ] || { echo "compare_output: no PPD at $PPD" >&2; exit 2; }
+  PPD=$(realpath "$PPD")
+  export PPD
+fi
 count=${3:-300}
 seed=${4:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-compare.XXXXXX")

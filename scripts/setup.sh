@@ -13,8 +13,9 @@ packages=(
   tmux cups-daemon cups-client cups-ipp-utils cups-ppdc dbus-daemon procps
   # the driver list (lpinfo -m) of a print server that runs Tolvern as its filter
   cups
-  # tolvern-printer-app: PAPPL; its tests drive the web page in a browser
-  libpappl-dev chromium
+  # tolvern-printer-app: PAPPL; its tests drive the web page in a browser,
+  # which node speaks to over the DevTools pipe
+  libpappl-dev chromium nodejs
   # a print server that renders text for an IPP Everywhere queue; python3
   # reads the pages the PCL interpreter draws
   cups-filters ghostscript fonts-dejavu-core python3
