@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,24 +32,42 @@ inline __m128i load_block(const char* bytes) {
 }  // namespace detail
 #endif
 
-// The first byte of [first, last) that is above 127 or one of Bytes, or last.
-template <char... Bytes>
-const char* find_first_high_byte_or(const char* first, const char* last) {
+// Calls `visit` with the position of each byte of `text` that is above 127
+// or one of Bytes, left to right, until it returns true; gives whether one
+// did. One pass over the text: the short last block is read as the 16 bytes
+// that end the text, the bits of the bytes already looked at shifted out.
+template <char... Bytes, class Visit>
+bool any_high_byte_or(std::string_view text, Visit visit) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  const auto visit_bits = [&visit](std::size_t from, unsigned bits) {
+    for (; bits != 0; bits &= bits - 1) {
+      if (visit(from + static_cast<std::size_t>(__builtin_ctz(bits)))) return true;
+    }
+    return false;
+  };
 #if defined(__SSE2__)
-  while (static_cast<std::size_t>(last - first) >= kScanBlock) {
-    const __m128i block = detail::load_block(first);
-    // A byte above 127 has its high bit set already.
-    const auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))));
-    if (mask != 0) return first + __builtin_ctz(mask);
-    first += kScanBlock;
+  if (size >= kScanBlock) {
+    const auto bits_at = [data](std::size_t at) {
+      const __m128i block = detail::load_block(data + at);
+      // A byte above 127 has its high bit set already.
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))));
+    };
+    std::size_t at = 0;
+    for (; at + kScanBlock <= size; at += kScanBlock) {
+      if (visit_bits(at, bits_at(at))) return true;
+    }
+    if (at == size) return false;
+    const std::size_t start = size - kScanBlock;
+    return visit_bits(at, bits_at(start) >> (at - start));
   }
 #endif
-  while (first != last && static_cast<unsigned char>(*first) < 0x80 &&
-         !((*first == Bytes) || ...)) {
-    ++first;
+  for (std::size_t at = 0; at < size; ++at) {
+    const char c = data[at];
+    if ((static_cast<unsigned char>(c) >= 0x80 || ((c == Bytes) || ...)) && visit(at)) return true;
   }
-  return first;
+  return false;
 }
 
 // The first byte of [first, last) that is below 32 (a control code or ESC),

@@ -182,17 +182,13 @@ namespace {
 // margins) pass as they are, so a line of ASCII with codes is not looked at
 // byte by byte.
 bool holds_what_converter_acts_on(std::string_view line) {
-  const char* at = line.data();
-  const char* const end = at + line.size();
-  while ((at = find_first_high_byte_or<kEsc>(at, end)) != end) {
-    if (*at != kEsc) return true;
-    if (end - at > 1 && at[1] == 'E') return true;
-    if (end - at > 2 && at[1] == '(' && ((at[2] >= '0' && at[2] <= '9') || at[2] == '.')) {
-      return true;
-    }
-    ++at;
-  }
-  return false;
+  return any_high_byte_or<kEsc>(line, [line](std::size_t at) {
+    if (line[at] != kEsc) return true;
+    const std::size_t left = line.size() - at;
+    if (left > 1 && line[at + 1] == 'E') return true;
+    return left > 2 && line[at + 1] == '(' &&
+           ((line[at + 2] >= '0' && line[at + 2] <= '9') || line[at + 2] == '.');
+  });
 }
 
 // Where a character of two UTF-8 bytes (U+0080 to U+07FF) starts, its
