@@ -88,6 +88,37 @@ inline const char* find_first_control(const char* first, const char* last) {
   return first;
 }
 
+// Copies the run of printable ASCII that starts at `in` (up to a control
+// code, DEL, a byte above 127 or `end`) to `out` and moves both past it.
+// Blocks of 16 are copied whole while 16 bytes are left, so `out` needs
+// room for 16 bytes past the run.
+inline void copy_printable_run(const char*& in, const char* end, char*& out) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  while (end - in >= static_cast<std::ptrdiff_t>(kScanBlock)) {
+    const __m128i block = detail::load_block(in);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+    // Compared as signed bytes, those above 127 are below 0x20 too.
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del))));
+    if (mask != 0) {
+      const auto run = static_cast<std::size_t>(__builtin_ctz(mask));
+      in += run;
+      out += run;
+      return;
+    }
+    in += kScanBlock;
+    out += kScanBlock;
+  }
+#endif
+  for (; in != end; ++in) {
+    const auto code = static_cast<unsigned char>(*in);
+    if (code < 0x20 || code >= 0x7F) return;
+    *out++ = *in;
+  }
+}
+
 // The first byte of [first, last) that is not printable ASCII: a control
 // code, DEL or a byte above 127; or last.
 inline const char* find_first_not_printable(const char* first, const char* last) {

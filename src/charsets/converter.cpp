@@ -145,33 +145,21 @@ const std::vector<SymbolSet>& Converter::missing_code_pages() const {
 }
 
 // Built the first time a two-byte character comes while the set is in force.
-const std::uint16_t* Converter::two_byte_codes(SymbolSet set) {
+const std::uint8_t* Converter::two_byte_codes(SymbolSet set) {
   std::unique_ptr<TwoByteCodes>& codes = two_byte_codes_[index_of(set)];
   if (!codes) [[unlikely]] {
     const SetTables& all = tables();
     codes = std::make_unique<TwoByteCodes>();
-    for (std::size_t i = 0; i < kTwoByteCharacters; ++i) {
-      const std::uint16_t number = all.row_number(static_cast<char32_t>(0x80 + i));
-      if (number == 0 || !all.row(number).in(set)) continue;
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      const std::uint16_t number = all.row_number(c);
+      if (number == 0) continue;
       const CharacterRow& row = all.row(number);
-      (*codes)[i] = static_cast<std::uint16_t>(row.code[index_of(set)] | kHeld |
-                                               (row.needs_transparent(set) ? kTransparent : 0));
+      if (!row.in(set) || row.needs_transparent(set)) continue;
+      const auto pair = static_cast<std::size_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F)));
+      (*codes)[pair] = row.code[index_of(set)];
     }
   }
   return codes->data();
-}
-
-// Built the first time a two-byte character is not in the set in force.
-const std::uint8_t* Converter::two_byte_sets() {
-  if (!two_byte_sets_) [[unlikely]] {
-    const SetTables& all = tables();
-    two_byte_sets_ = std::make_unique<TwoByteSets>();
-    for (std::size_t i = 0; i < kTwoByteCharacters; ++i) {
-      const std::uint16_t number = all.row_number(static_cast<char32_t>(0x80 + i));
-      (*two_byte_sets_)[i] = number == 0 ? kNoSet : first_in_list_[number];
-    }
-  }
-  return two_byte_sets_->data();
 }
 
 namespace {
@@ -191,33 +179,26 @@ bool holds_what_converter_acts_on(std::string_view line) {
   });
 }
 
-// Where a character of two UTF-8 bytes (U+0080 to U+07FF) starts, its
-// place from U+0080; kNotTwoBytes where none starts.
-constexpr unsigned kNotTwoBytes = ~0u;
-unsigned two_byte_index(const char* in, const char* end) {
-  if (end - in < 2) return kNotTwoBytes;
-  const unsigned lead = static_cast<std::uint8_t>(in[0]) - 0xC2u;
-  const unsigned low = static_cast<std::uint8_t>(in[1]) ^ 0x80u;
-  return lead < 0x1E && low < 0x40 ? lead << 6 | low : kNotTwoBytes;
+// The two bytes at `in` as a number, the first one high: where a character
+// of two UTF-8 bytes stands in a set's TwoByteCodes.
+std::size_t byte_pair(const char* in) {
+  return static_cast<std::size_t>(static_cast<std::uint8_t>(in[0])) << 8 |
+         static_cast<std::uint8_t>(in[1]);
 }
 
-// Plain text: printable ASCII, copied as it is.
-bool plain(char c) {
-  const auto code = static_cast<std::uint8_t>(c);
-  return code >= 0x20 && code < 0x7F;
+// Whether a character of two UTF-8 bytes starts at `in`; and which.
+bool two_bytes_at(const char* in, const char* end) {
+  const auto lead = static_cast<std::uint8_t>(in[0]);
+  return lead >= 0xC2 && lead <= 0xDF && end - in >= 2 &&
+         (static_cast<std::uint8_t>(in[1]) & 0xC0) == 0x80;
+}
+char32_t two_byte_character(const char* in) {
+  return static_cast<char32_t>((static_cast<std::uint8_t>(in[0]) & 0x1Fu) << 6 |
+                               (static_cast<std::uint8_t>(in[1]) & 0x3Fu));
 }
 
-// The end of the plain run that starts at `in`. The runs between the words
-// of a script beyond ASCII are a few bytes long and are looked at byte by
-// byte; a longer one is searched 16 bytes at a time.
-const char* end_of_plain_run(const char* in, const char* end) {
-  constexpr std::ptrdiff_t kShortRun = 8;
-  const char* const short_end = end - in > kShortRun ? in + kShortRun : end;
-  ++in;
-  while (in != short_end && plain(*in)) ++in;
-  if (in != short_end || in == end) return in;
-  return find_first_not_printable(in, end);
-}
+
+
 
 }  // namespace
 
@@ -278,7 +259,8 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
   return out + 1;
 }
 
-void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
+// Kept out of the print loop, which has registers of its own to keep.
+[[gnu::noinline]] void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
                         StandIns& stand_ins) {
   if (encoding_ == Encoding::Raw || !needs_work(line, state)) return;
   if (state.held_size != 0) {
@@ -296,7 +278,7 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
   char* out = start;
   // The in-force set's codes of the two-byte characters, looked up once one
   // comes after the set changed.
-  const std::uint16_t* two_byte = nullptr;
+  const std::uint8_t* two_byte = nullptr;
   bool two_byte_looked_up = false;
 
   const char* in = text.data();
@@ -304,10 +286,8 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
   while (in != end) {
     const auto code = static_cast<std::uint8_t>(*in);
     if (code >= 0x20 && code < 0x7F) {
-      // Plain text up to the next byte that may need more than a copy.
-      const char* const next = end_of_plain_run(in, end);
-      out = copy_bytes(out, in, static_cast<std::size_t>(next - in));
-      in = next;
+      // Plain text, copied as it is, 16 bytes at a time.
+      copy_printable_run(in, end, out);
       continue;
     }
     if (code < 0x80) {
@@ -323,36 +303,25 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
       continue;
     }
     // Two bytes (the letters of the Latin, Greek and Cyrillic scripts) are
-    // decoded here, without the general decoder's checks, and looked up in
-    // tables of their own: most are in the set in force, a word of them at
-    // a time, and most others in the set of the list it switches to.
-    if (unsigned index = two_byte_index(in, end); index != kNotTwoBytes) {
+    // looked up by their pair in the set in force, a word of them at a time;
+    // one the set lacks is placed the long way, which may change the set.
+    if (two_bytes_at(in, end)) {
       if (!two_byte_looked_up) {
         two_byte = state.in_force ? two_byte_codes(*state.in_force) : nullptr;
         two_byte_looked_up = true;
       }
-      std::uint16_t placed = two_byte != nullptr ? two_byte[index] : 0;
-      if (placed == 0) {
-        if (const std::uint8_t first = two_byte_sets()[index]; first != kNoSet) {
-          const auto set = static_cast<SymbolSet>(first);
-          out = select(out, set, state);
-          two_byte = two_byte_codes(set);
-          placed = two_byte[index];
-        }
-      }
-      if ((placed & (kHeld | kTransparent)) != kHeld) {
-        // Held nowhere in the list, or sent as transparent data.
-        out = place(out, static_cast<char32_t>(0x80 + index), state, stand_ins);
+      std::uint8_t in_set = two_byte != nullptr ? two_byte[byte_pair(in)] : 0;
+      if (in_set == 0) {
+        out = place(out, two_byte_character(in), state, stand_ins);
         two_byte_looked_up = false;
         in += 2;
         continue;
       }
       do {
-        *out++ = static_cast<char>(placed & 0xFF);
+        *out++ = static_cast<char>(in_set);
         in += 2;
-        index = two_byte_index(in, end);
-        placed = index != kNotTwoBytes ? two_byte[index] : 0;
-      } while ((placed & (kHeld | kTransparent)) == kHeld);
+        in_set = end - in >= 2 ? two_byte[byte_pair(in)] : 0;
+      } while (in_set != 0);
       continue;
     }
     const Decoded decoded = decode_utf8(text, static_cast<std::size_t>(in - text.data()));

@@ -82,16 +82,11 @@ class Converter {
 
  private:
   static constexpr std::uint8_t kNoSet = 0xFF;
-  // U+0080 to U+07FF, the characters of two UTF-8 bytes: the letters of the
-  // Latin, Greek and Cyrillic scripts.
-  static constexpr std::size_t kTwoByteCharacters = 0x800 - 0x80;
-  // A set's code for each of them with kHeld, and kTransparent where the
-  // code goes out as transparent data; 0 where the set does not hold it.
-  static constexpr std::uint16_t kHeld = 0x100;
-  static constexpr std::uint16_t kTransparent = 0x200;
-  using TwoByteCodes = std::array<std::uint16_t, kTwoByteCharacters>;
-  // For each of them the set of the list to switch to (kNoSet: none).
-  using TwoByteSets = std::array<std::uint8_t, kTwoByteCharacters>;
+  // A set's code for each character of two UTF-8 bytes (U+0080 to U+07FF:
+  // the letters of the Latin, Greek and Cyrillic scripts), by its two bytes
+  // read as a number, lead byte first; 0 where the set does not hold it, or
+  // holds it only as transparent data, and for every other pair of bytes.
+  using TwoByteCodes = std::array<std::uint8_t, 0x10000>;
 
   // ESC "(" and a set's ID, in a block of eight that is copied whole.
   struct SetEscape {
@@ -106,8 +101,7 @@ class Converter {
   char* place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins);
   static char* place_plainly(char* out, char32_t c, StandIns& stand_ins);
   const SetTables& tables();
-  const std::uint16_t* two_byte_codes(SymbolSet set);
-  const std::uint8_t* two_byte_sets();
+  const std::uint8_t* two_byte_codes(SymbolSet set);
 
   const SetTables* tables_ = nullptr;  // once built or borrowed
   std::unique_ptr<SetTables> own_tables_;
@@ -116,7 +110,6 @@ class Converter {
   std::vector<std::uint8_t> first_in_list_;  // by row number: the set to switch to
   std::array<SetEscape, kSymbolSetCount> escapes_{};
   std::array<std::unique_ptr<TwoByteCodes>, kSymbolSetCount> two_byte_codes_;
-  std::unique_ptr<TwoByteSets> two_byte_sets_;
 };
 
 }  // namespace tolvern::charsets
