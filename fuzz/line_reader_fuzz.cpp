@@ -121,6 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pieces.push_back(line);
   }
   require(joined == without_line_ends(text), "bytes lost or repeated");
+
+  // The views of the reader's own bytes give the same pieces, whatever the reads.
+  tolvern::LineReader viewing(std::make_unique<ChunkedSource>(text, data[0] * 40503u + 1));
+  std::string_view view;
+  std::string storage;
+  std::size_t viewed = 0;
+  while (viewing.next(view, storage, marks)) {
+    require(viewed < pieces.size() && view == pieces[viewed], "a view is not the piece");
+    ++viewed;
+  }
+  require(viewed == pieces.size(), "the views hold fewer pieces");
   require(pieces == expected_pieces(text), "the pieces are not the lines of the text");
   require(!reader.next(line), "a line after the end of the file");
   return 0;

@@ -197,9 +197,6 @@ char32_t two_byte_character(const char* in) {
                                (static_cast<std::uint8_t>(in[1]) & 0x3Fu));
 }
 
-
-
-
 }  // namespace
 
 bool Converter::looks_at_every_line(const CharsetState& state) const {
@@ -260,8 +257,8 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
 }
 
 // Kept out of the print loop, which has registers of its own to keep.
-[[gnu::noinline]] void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
-                        StandIns& stand_ins) {
+[[gnu::noinline]] void Converter::convert(std::string& line, std::string& scratch,
+                                          CharsetState& state, StandIns& stand_ins) {
   if (encoding_ == Encoding::Raw || !needs_work(line, state)) return;
   if (state.held_size != 0) {
     line.insert(0, state.held.data(), state.held_size);

@@ -81,10 +81,10 @@ class LineCount {
 
 // The steps of one text line. A line that is text counts as printed for
 // the progress window, also when Esc or an error ends the job on it.
-LineOutcome take_line(TextLine& text_line, std::string& line, LineMarks& marks, LineCount& count,
-                      const std::function<bool()>& cancelled) {
+LineOutcome take_line(TextLine& text_line, std::string_view& line, std::string& room,
+                      LineMarks& marks, LineCount& count, const std::function<bool()>& cancelled) {
   try {
-    const LineOutcome outcome = text_line.take(line, marks, cancelled);
+    const LineOutcome outcome = text_line.take(line, room, marks, cancelled);
     if (outcome != LineOutcome::FontBlock) count.count();
     return outcome;
   } catch (const codes::CodeError& error) {
@@ -104,8 +104,13 @@ LineOutcome take_line(TextLine& text_line, std::string& line, LineMarks& marks, 
 }  // namespace
 
 void print_file(Run& run) {
-  std::string line;
-  line.reserve(2 * LineReader::kMaxLine);
+  // Most lines go to the printer as the reader holds them; the others are
+  // rebuilt in `room`.
+  std::string_view line;
+  std::string storage;
+  storage.reserve(LineReader::kMaxLine);
+  std::string room;
+  room.reserve(2 * LineReader::kMaxLine);
   LineMarks marks;
   // Batch mode reads no key, so nothing can cancel the job there.
   const std::function<bool()> cancelled =
@@ -114,23 +119,24 @@ void print_file(Run& run) {
   TextLine text_line(charsets.converter());
   LineCount count(run);
 
-  while (at(Location::ReadLine, [&] { return run.text->next(line, marks); })) {
+  while (at(Location::ReadLine, [&] { return run.text->next(line, storage, marks); })) {
     throw_if_terminated();
-    switch (take_line(text_line, line, marks, count, cancelled)) {
+    switch (take_line(text_line, line, room, marks, count, cancelled)) {
       case LineOutcome::FontBlock:
+        // The block's lines are read into the reader's bytes: the line is the room's.
         count.draw();
-        if (run_soft_font_block(run, text_line.state().codes.font_count, line) ==
+        if (run_soft_font_block(run, text_line.state().codes.font_count, room) ==
             FontBlockEnd::EndJob) {
           end_job(run, count, charsets, text_line, exit_status::kCancelled);
         }
+        line = room;
         break;
       case LineOutcome::Cancelled:
         end_job(run, count, charsets, text_line, exit_status::kCancelled);
       case LineOutcome::Printed:
         break;
     }
-    line.append("\r\n", 2);
-    at(Location::WriteLine, [&] { run.printer->write(line); });
+    at(Location::WriteLine, [&] { run.printer->write(line, "\r\n"); });
   }
   if (const std::string rest = text_line.finish(); !rest.empty()) {
     at(Location::WriteLine, [&] { run.printer->write(rest); });

@@ -188,6 +188,19 @@ LineOutcome TextLine::take(std::string& line, LineMarks& marks,
   return LineOutcome::Printed;
 }
 
+LineOutcome TextLine::take(std::string_view& line, std::string& room, LineMarks& marks,
+                           const std::function<bool()>& cancelled) {
+  // No backslash, so no code and no font block; no ESC "(" for the shift-in.
+  if (marks.backslashes.empty() && !marks.high_or_escape &&
+      (converter_ == nullptr || !converter_->looks_at_every_line(state_.charsets))) {
+    return cancelled && cancelled() ? LineOutcome::Cancelled : LineOutcome::Printed;
+  }
+  room.assign(line);
+  const LineOutcome outcome = take(room, marks, cancelled);
+  line = room;
+  return outcome;
+}
+
 std::string TextLine::finish() {
   if (converter_ == nullptr) return {};
   return converter_->finish(state_.charsets, state_.stand_ins);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/line_scan.h"
@@ -55,6 +56,11 @@ class TextLine {
   // The same for a line whose marks the line reader noted while it read it
   // (so it is not scanned again); the marks are used up.
   LineOutcome take(std::string& line, LineMarks& marks, const std::function<bool()>& cancelled);
+  // The same for a line the reader lent, a view of its own bytes: a line
+  // that goes to the printer as it is stays that view, any other is rebuilt
+  // in `room`, which `line` then views.
+  LineOutcome take(std::string_view& line, std::string& room, LineMarks& marks,
+                   const std::function<bool()>& cancelled);
 
   // What the text still held at its end, for the printer before the form feed.
   std::string finish();

@@ -20,6 +20,11 @@ void GatheringPort::write(std::string_view bytes) {
   gatherer_.write(bytes);
 }
 
+void GatheringPort::write(std::string_view bytes, std::string_view more) {
+  require_open();
+  gatherer_.write(bytes, more);
+}
+
 void GatheringPort::flush() {
   require_open();
   gatherer_.flush();

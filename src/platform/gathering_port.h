@@ -43,6 +43,7 @@ class GatheringPort : public Port {
   GatheringPort& operator=(const GatheringPort&) = delete;
 
   void write(std::string_view bytes) final;
+  void write(std::string_view bytes, std::string_view more) final;
   void flush() final;
   void finish() final;
   void cancel() noexcept final;

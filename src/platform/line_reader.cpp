@@ -28,6 +28,32 @@ bool LineReader::next(std::string& line, LineMarks& marks) {
   line.clear();
   marks.clear();
   take_pending_line_end();
+  return read_rest(line, marks);
+}
+
+bool LineReader::next(std::string_view& line, std::string& storage, LineMarks& marks) {
+  marks.clear();
+  take_pending_line_end();
+  line = {};
+  if (begin_ == end_ && !fill()) return false;
+  const char* first = buffer_.data() + begin_;
+  const char* last = first + std::min(end_ - begin_, kMaxLine);
+  const char* stop = scan_(first, last, 0, marks);
+  const auto size = static_cast<std::size_t>(stop - first);
+  begin_ += size;
+  if (stop == last && size < kMaxLine) {
+    // The buffer ran out inside the line: it goes on in the next read.
+    storage.assign(first, size);
+    const bool more = read_rest(storage, marks);
+    line = storage;
+    return more;
+  }
+  line = std::string_view(first, size);
+  return end_line(stop, last, size != 0);
+}
+
+// Reads the rest of a line into `line`, which holds its start.
+bool LineReader::read_rest(std::string& line, LineMarks& marks) {
   for (;;) {
     if (begin_ == end_ && !fill()) return !line.empty();
     const char* first = buffer_.data() + begin_;
@@ -35,19 +61,25 @@ bool LineReader::next(std::string& line, LineMarks& marks) {
     const char* stop = scan_(first, last, line.size(), marks);
     line.append(first, static_cast<std::size_t>(stop - first));
     begin_ += static_cast<std::size_t>(stop - first);
-    if (stop == last) {
-      if (line.size() < kMaxLine) continue;  // the buffer ran out first
-      pending_ = Pending::LineEndAfterPiece;
-      return true;
-    }
-    if (*stop == kCtrlZ) {
-      end_of_file();
-      return !line.empty();
-    }
-    ++begin_;
-    if (*stop == kCr) pending_ = Pending::LfAfterCr;
+    if (stop == last && line.size() < kMaxLine) continue;  // the buffer ran out first
+    return end_line(stop, last, !line.empty());
+  }
+}
+
+// After a line that ended at `stop`: a full piece (at `last`), a Ctrl-Z (the
+// end of the file), or a CR or LF. Gives whether there is a line.
+bool LineReader::end_line(const char* stop, const char* last, bool have_line) {
+  if (stop == last) {
+    pending_ = Pending::LineEndAfterPiece;
     return true;
   }
+  if (*stop == kCtrlZ) {
+    end_of_file();
+    return have_line;
+  }
+  ++begin_;
+  if (*stop == kCr) pending_ = Pending::LfAfterCr;
+  return true;
 }
 
 // What may belong to the line handed out last is looked at only when the

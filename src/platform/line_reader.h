@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/line_scan.h"
 #include "platform/file_system.h"
@@ -25,8 +26,13 @@ class LineReader {
   bool next(std::string& line);
   // The same, with what the one pass that found the line's end saw in it.
   bool next(std::string& line, LineMarks& marks);
+  // The same, the line a view of the reader's own bytes where it came in one
+  // read (most lines; no copy), else of `storage`; valid until the next call.
+  bool next(std::string_view& line, std::string& storage, LineMarks& marks);
 
  private:
+  bool read_rest(std::string& line, LineMarks& marks);
+  bool end_line(const char* stop, const char* last, bool have_line);
   bool fill();
   int peek();
   void take_pending_line_end();

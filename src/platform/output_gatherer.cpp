@@ -1,6 +1,7 @@
 #include "platform/output_gatherer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tolvern {
 
@@ -23,6 +24,21 @@ void OutputGatherer::write(std::string_view bytes) {
   if (size_ == 0) oldest_ = now;
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
   size_ += bytes.size();
+  if (size_ == buffer_.size() || now - oldest_ >= kMaxHold) flush();
+}
+
+void OutputGatherer::write(std::string_view bytes, std::string_view more) {
+  if (bytes.size() + more.size() > buffer_.size() - size_ || bytes.empty() || more.empty()) {
+    write(bytes);
+    write(more);
+    return;
+  }
+  const Clock::time_point now = coarse_clock_ ? coarse_now() : now_();
+  if (size_ == 0) oldest_ = now;
+  char* const at = buffer_.data() + size_;
+  std::memcpy(at, bytes.data(), bytes.size());
+  std::memcpy(at + bytes.size(), more.data(), more.size());
+  size_ += bytes.size() + more.size();
   if (size_ == buffer_.size() || now - oldest_ >= kMaxHold) flush();
 }
 

@@ -32,6 +32,8 @@ class OutputGatherer {
                           Now now = coarse_now);
 
   void write(std::string_view bytes);
+  // The two one after the other, with one look at the clock where both fit.
+  void write(std::string_view bytes, std::string_view more);
   void flush();
 
   // What is held and not yet handed on.

@@ -38,6 +38,11 @@ class Port {
     return {{}, true};
   }
   virtual void write(std::string_view bytes) = 0;
+  // Two writes in one call: a line and its end.
+  virtual void write(std::string_view bytes, std::string_view more) {
+    write(bytes);
+    write(more);
+  }
   virtual void flush() = 0;
   // End of job: flush, then drain (wait until a network printer has closed,
   // a serial queue is empty, a print queue has the whole document).

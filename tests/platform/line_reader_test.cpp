@@ -54,6 +54,19 @@ Lines read_all(const std::string& bytes, std::size_t chunk, std::size_t* handed_
   return lines;
 }
 
+// The same through the reader's views of its own bytes.
+Lines read_all_as_views(const std::string& bytes, std::size_t chunk) {
+  std::size_t ignored = 0;
+  LineReader reader(std::make_unique<ChunkSource>(bytes, chunk, &ignored));
+  Lines lines;
+  std::string_view line;
+  std::string storage;
+  LineMarks marks;
+  while (reader.next(line, storage, marks)) lines.emplace_back(line);
+  EXPECT_FALSE(reader.next(line, storage, marks));
+  return lines;
+}
+
 // Distinct bytes, so a lost or repeated byte shows.
 std::string text_of(std::size_t length, char first = 'A') {
   std::string text;
@@ -76,6 +89,8 @@ class LineRules : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineRules, SplitsIntoTheExpectedLinesWhateverTheChunks) {
   for (const std::size_t chunk : kChunkings) {
     EXPECT_EQ(read_all(GetParam().input, chunk), GetParam().expected) << "chunk " << chunk;
+    EXPECT_EQ(read_all_as_views(GetParam().input, chunk), GetParam().expected)
+        << "views, chunk " << chunk;
   }
 }
 
@@ -283,6 +298,15 @@ TEST_P(LineMarksRules, EachPieceComesWithItsOwnMarks) {
     LineMarks marks;
     while (reader.next(line, marks)) got.push_back({line, marks.backslashes, marks.high_or_escape});
     EXPECT_EQ(got, GetParam().expected) << "chunk " << chunk;
+
+    LineReader viewing(std::make_unique<ChunkSource>(GetParam().input, chunk, &ignored));
+    std::vector<MarkedLine> viewed;
+    std::string_view view;
+    std::string storage;
+    while (viewing.next(view, storage, marks)) {
+      viewed.push_back({std::string(view), marks.backslashes, marks.high_or_escape});
+    }
+    EXPECT_EQ(viewed, GetParam().expected) << "views, chunk " << chunk;
   }
 }
 

@@ -100,6 +100,25 @@ TEST_F(Gathering, NoByteIsHeldLongerThanTheHoldTime) {
   EXPECT_EQ(sink_.writes, (std::vector<std::string>{"abc", "def"}));
 }
 
+// A line and its end in one call are gathered as the two writes would be:
+// in order, the buffer handed on when full, no byte held past the hold time.
+TEST_F(Gathering, ALineAndItsEndInOneCall) {
+  OutputGatherer gatherer(sink_, 16, clock());
+  gatherer.write("abcde", "\r\n");
+  gatherer.write("fghij", "\r\n");
+  EXPECT_TRUE(sink_.writes.empty());
+  EXPECT_EQ(gatherer.held(), "abcde\r\nfghij\r\n");
+  gatherer.write("xy", "\r\n");  // the line fills the buffer, its end waits
+  EXPECT_EQ(sink_.writes, std::vector<std::string>{"abcde\r\nfghij\r\nxy"});
+  EXPECT_EQ(gatherer.held(), "\r\n");
+  advance(OutputGatherer::kMaxHold);
+  gatherer.write("z", "\r\n");
+  EXPECT_EQ(sink_.writes, (std::vector<std::string>{"abcde\r\nfghij\r\nxy", "\r\nz\r\n"}));
+  gatherer.write("", "\r\n");  // an empty line
+  gatherer.flush();
+  EXPECT_EQ(sink_.writes.back(), "\r\n");
+}
+
 TEST_F(Gathering, BytesTheSystemRefusedAreNotOfferedAgain) {
   OutputGatherer gatherer(sink_, OutputGatherer::kDefaultCapacity, clock());
   gatherer.write("abc");
