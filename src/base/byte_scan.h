@@ -32,6 +32,26 @@ inline __m128i load_block(const char* bytes) {
 }  // namespace detail
 #endif
 
+// The first byte of [first, last) that is above 127 or one of Bytes, or last.
+template <char... Bytes>
+const char* find_first_high_byte_or(const char* first, const char* last) {
+#if defined(__SSE2__)
+  while (static_cast<std::size_t>(last - first) >= kScanBlock) {
+    const __m128i block = detail::load_block(first);
+    // A byte above 127 has its high bit set already.
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(block, detail::equal_to_any<Bytes...>(block))));
+    if (mask != 0) return first + __builtin_ctz(mask);
+    first += kScanBlock;
+  }
+#endif
+  while (first != last && static_cast<unsigned char>(*first) < 0x80 &&
+         !((*first == Bytes) || ...)) {
+    ++first;
+  }
+  return first;
+}
+
 // Calls `visit` with the position of each byte of `text` that is above 127
 // or one of Bytes, left to right, until it returns true; gives whether one
 // did. One pass over the text: the short last block is read as the 16 bytes
