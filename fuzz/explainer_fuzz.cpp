@@ -3,8 +3,9 @@
 //
 // Checked besides memory safety and time: the pieces change nothing of what
 // is written; every line starts with its offset, the offsets go up and stay
-// inside the stream; and nothing written is a control byte or outside
-// printable ASCII, so no byte of the stream reaches the terminal as it was.
+// inside the stream; and nothing written is a control byte: printable ASCII,
+// or (text read in its symbol set, in UTF-8) a whole character that is no
+// control code, so no byte of the stream reaches the terminal as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "charsets/utf8.h"
 #include "pages/explainer.h"
 
 namespace {
@@ -51,8 +53,17 @@ void check_lines(std::string_view text, std::size_t stream_size) {
   while (!text.empty()) {
     const std::string_view line = text.substr(0, text.find('\n'));
     text.remove_prefix(line.size() + 1);
-    for (const char c : line) {
-      require(c >= 32 && c < 127, "a byte the terminal would act on");
+    for (std::size_t at = 0; at < line.size();) {
+      const auto c = static_cast<unsigned char>(line[at]);
+      if (c < 0x80) {
+        require(c >= 32 && c < 127, "a byte the terminal would act on");
+        ++at;
+        continue;
+      }
+      const tolvern::charsets::Decoded decoded = tolvern::charsets::decode_utf8(line, at);
+      require(decoded.length != 0, "a byte that is no UTF-8");
+      require(decoded.character >= 0xA0, "a control code of UTF-8");
+      at += decoded.length;
     }
     require(line.size() > 12 && line.substr(10, 2) == "  ", "a line without its offset");
     const std::string head(line.substr(0, 10));
