@@ -129,11 +129,11 @@ void set_vendor_attributes(pappl_pr_driver_data_t& data, ipp_t* attrs,
     const std::string default_name = std::string(vendor.name) + "-default";
     const auto value = std::ranges::find(defaults.vendor, std::string(vendor.name),
                                          &std::pair<std::string, std::string>::first);
+    const std::vector<std::string> offered = offered_values(vendor, defaults);
     switch (vendor.syntax) {
       case VendorSyntax::Integers: {
         std::vector<int> values;
-        for (std::string_view word : vendor.supported)
-          values.push_back(std::stoi(std::string(word)));
+        for (const std::string& word : offered) values.push_back(std::stoi(word));
         ippAddIntegers(attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, supported.c_str(),
                        static_cast<int>(values.size()), values.data());
         if (value != defaults.vendor.end()) {
@@ -144,7 +144,7 @@ void set_vendor_attributes(pappl_pr_driver_data_t& data, ipp_t* attrs,
       }
       case VendorSyntax::Keywords: {
         std::vector<const char*> values;
-        for (std::string_view word : vendor.supported) values.push_back(word.data());
+        for (const std::string& word : offered) values.push_back(word.c_str());
         ippAddStrings(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, supported.c_str(),
                       static_cast<int>(values.size()), nullptr, values.data());
         if (value != defaults.vendor.end()) {

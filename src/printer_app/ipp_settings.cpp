@@ -33,8 +33,11 @@ const std::vector<std::string_view>& source_table() {
   return names;
 }
 
-const std::array<VendorAttribute, 4> kVendor = {{
+// The pitches a menu offers: pica, elite, and the narrower ones of a
+// printer's fixed fonts; a job may ask for any pitch the setting takes.
+const std::array<VendorAttribute, 5> kVendor = {{
     {"lpi", VendorSyntax::Integers, {"6", "8"}},
+    {"cpi", VendorSyntax::Keywords, {"10", "12", "15", "16.67", "20"}},
     {"encoding", VendorSyntax::Keywords, {"auto", "utf-8", "raw"}},
     {"symbol-sets", VendorSyntax::Text, {}},
     {"pjl", VendorSyntax::Keywords, {"off", "on"}},
@@ -81,6 +84,18 @@ std::string encoding_word(charsets::Encoding encoding) {
       break;
   }
   return "auto";
+}
+
+// The pitch as the setting's word: 1200 -> "12", 1667 -> "16.67", 1050 -> "10.5".
+std::string pitch_word(int hundredths) {
+  std::string word = std::to_string(hundredths / 100);
+  const int fraction = hundredths % 100;
+  if (fraction != 0) {
+    word += '.';
+    word += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) word += static_cast<char>('0' + fraction % 10);
+  }
+  return word;
 }
 
 std::string set_list_words(const charsets::SetList& sets) {
@@ -177,11 +192,24 @@ PrinterDefaults printer_defaults(const JobSettings& settings) {
     defaults.sides = *side;
   }
   defaults.vendor = {{"lpi", settings.lines_per_inch},
+                     {"cpi", pitch_word(settings.pitch_hundredths)},
                      {"encoding", encoding_word(settings.encoding)},
                      {"symbol-sets", set_list_words(settings.symbol_sets)},
                      {"pjl", settings.pjl ? "on" : "off"}};
   std::erase_if(defaults.vendor, [](const auto& named) { return named.second.empty(); });
   return defaults;
+}
+
+std::vector<std::string> offered_values(const VendorAttribute& vendor,
+                                        const PrinterDefaults& defaults) {
+  std::vector<std::string> values(vendor.supported.begin(), vendor.supported.end());
+  const auto value = std::ranges::find(defaults.vendor, std::string(vendor.name),
+                                       &std::pair<std::string, std::string>::first);
+  if (vendor.syntax != VendorSyntax::Text && value != defaults.vendor.end() &&
+      std::ranges::find(values, value->second) == values.end()) {
+    values.push_back(value->second);
+  }
+  return values;
 }
 
 std::optional<std::string> page_size_code(std::string_view media) {

@@ -65,6 +65,12 @@ struct PrinterDefaults {
 };
 PrinterDefaults printer_defaults(const JobSettings& settings);
 
+// The values NAME-supported lists: the attribute's own, and the printer's
+// default where the configuration set one they do not hold (a pitch of
+// 13.5), so that a menu built from them offers what the printer does.
+std::vector<std::string> offered_values(const VendorAttribute& vendor,
+                                        const PrinterDefaults& defaults);
+
 // The PCL page size code ("26") of a PWG media name, for a page that is not
 // text (raster); nothing when the name is no paper size the settings know.
 std::optional<std::string> page_size_code(std::string_view media);

@@ -97,6 +97,7 @@ void add_device_schemes() {
 // The web page's words for the vendor attributes and their values.
 constexpr const char* kStrings =
     "\"lpi\" = \"Lines per inch\";\n"
+    "\"cpi\" = \"Characters per inch\";\n"
     "\"encoding\" = \"Text encoding\";\n"
     "\"encoding.auto\" = \"UTF-8 where valid, else as it is\";\n"
     "\"encoding.utf-8\" = \"UTF-8\";\n"

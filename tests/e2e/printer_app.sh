@@ -33,6 +33,8 @@ for want in \
   'media-source-supported (1setOf keyword) = current,upper,manual,envelope,lower,large-capacity,envelope-feeder,auto' \
   'sides-supported (1setOf keyword) = one-sided,two-sided-long-edge,two-sided-short-edge' \
   'lpi-supported (1setOf integer) = 6,8' \
+  'cpi-supported (1setOf keyword) = 10,12,15,16.67,20' \
+  'cpi-default (keyword) = 12' \
   'encoding-supported (1setOf keyword) = auto,utf-8,raw' \
   'pjl-supported (1setOf keyword) = off,on'; do
   grep -qF -- "$want" attributes.txt || fail "the printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
@@ -61,6 +63,10 @@ check_text_job legal-portrait-one-sided "--paper legal --portrait --sides one-si
 check_text_job envelope-tray-vendor "--paper com10 --tray envelope --lpi 8 --encoding raw" \
   "collection media-col {MEMBER keyword media-size-name na_number-10_4.125x9.5in MEMBER keyword media-source envelope}" \
   "integer lpi 8" "keyword encoding raw"
+check_text_job compressed-pitch "--cpi 16.67" "keyword cpi 16.67"
+grep -q "$(printf '\033')(s16.67H" "$APP_OUTPUT/office.pcl" || fail "cpi 16.67: the text is not set at 16.67 characters per inch"
+check_text_job unlisted-pitch "--cpi 13.5 --lpi 8" "keyword cpi 13.5" "integer lpi 8"
+grep -q "$(printf '\033')(s13.5H" "$APP_OUTPUT/office.pcl" || fail "cpi 13.5: the text is not set at 13.5 characters per inch"
 check_text_job pjl-wrapper "--pjl -t letter" "keyword pjl on" "name job-name letter"
 grep -q '@PJL' "$APP_OUTPUT/office.pcl" || fail "pjl on: no PJL job around the text"
 check_text_job jis-b5-large-capacity "--paper jis-b5 --tray large-capacity" \
@@ -78,9 +84,11 @@ until cmp -s want-a4-landscape.pcl "$APP_OUTPUT/office.pcl"; do
 done
 
 # A value no setting takes: the job ends aborted, saying which.
-app_print office text/plain letter.txt "keyword encoding ebcdic"
-[ "$JOB_STATE" = aborted ] || fail "a refused encoding: job $JOB_STATE"
-case $JOB_MESSAGE in *"encoding 'ebcdic'"*) ;; *) fail "a refused encoding: '$JOB_MESSAGE'" ;; esac
+for refused in "keyword encoding ebcdic|encoding 'ebcdic'" "keyword cpi 100|cpi '100'"; do
+  app_print office text/plain letter.txt "${refused%%|*}"
+  [ "$JOB_STATE" = aborted ] || fail "${refused%%|*}: job $JOB_STATE"
+  case $JOB_MESSAGE in *"${refused#*|}"*) ;; *) fail "${refused%%|*}: '$JOB_MESSAGE'" ;; esac
+done
 
 # PCL passes through, every byte value.
 {
@@ -156,6 +164,7 @@ ipptool -tv "ipp://127.0.0.1:$APP_PORT/ipp/print/office" /dev/stdin >set.out 2>&
   ATTR collection media-col-default {MEMBER keyword media-size-name iso_a4_210x297mm MEMBER keyword media-source manual}
   ATTR integer lpi-default 8
   ATTR keyword encoding-default raw
+  ATTR keyword cpi-default 10
   STATUS successful-ok
 }
 END
@@ -163,15 +172,20 @@ stop_printer_app
 start_printer_app
 app_print office text/plain letter.txt
 [ "$JOB_STATE" = completed ] || fail "after the restart: job $JOB_STATE: $JOB_MESSAGE"
-run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw letter.txt want-kept.pcl
+run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw --cpi 10 letter.txt want-kept.pcl
 cmp want-kept.pcl "$APP_OUTPUT/office.pcl" || fail "the defaults set over IPP did not outlive the restart"
 
 # A new printer starts from the configuration's settings.
 stop_printer_app
-printf 'paper = a4\norientation = landscape\ntray = manual\nsides = two-sided-long-edge\nlpi = 8\n' >>etc/tolvern.conf
+printf 'paper = a4\norientation = landscape\ntray = manual\nsides = two-sided-long-edge\nlpi = 8\ncpi = 13.5\n' >>etc/tolvern.conf
 start_printer_app "$WORK/app2"
 touch "$APP_OUTPUT/fresh.pcl"
 add_app_printer fresh "file://$APP_OUTPUT/fresh.pcl" || fail "the printer of the new configuration was not added"
+# A pitch the menu has no choice for is the default, and one of the choices.
+app_ipp fresh printer-attributes.test >attributes.txt || fail "attributes of the new printer: $(grep -E 'FAIL|EXPECTED' attributes.txt)"
+for want in 'cpi-supported (1setOf keyword) = 10,12,15,16.67,20,13.5' 'cpi-default (keyword) = 13.5'; do
+  grep -qF -- "$want" attributes.txt || fail "the new printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
+done
 app_print fresh text/plain letter.txt
 [ "$JOB_STATE" = completed ] || fail "the configuration's defaults: job $JOB_STATE: $JOB_MESSAGE"
 run_tolvern letter.txt want-configured.pcl

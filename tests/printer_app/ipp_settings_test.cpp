@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "settings/setting_rules.h"
@@ -92,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"", "", 7, 1, "", {{"symbol-sets", "PC-8,ISO-Latin-1"}}},
                 {{"copies", "1"}, {"symbol-sets", "PC-8,ISO-Latin-1"}},
                 ""},
+        JobCase{"OfferedPitch",
+                {"", "", 7, 1, "", {{"cpi", "16.67"}}},
+                {{"copies", "1"}, {"cpi", "16.67"}},
+                ""},
+        JobCase{"PitchTheMenuDoesNotOfferButTheSettingTakes",
+                {"", "", 7, 1, "", {{"cpi", "13.5"}}},
+                {{"copies", "1"}, {"cpi", "13.5"}},
+                ""},
+        JobCase{"PitchNotTaken", {"", "", 7, 1, "", {{"cpi", "0"}}}, {}, "cpi '0'"},
+        JobCase{"PitchTooFine", {"", "", 7, 1, "", {{"cpi", "12.345"}}}, {}, "cpi '12.345'"},
         JobCase{"UnknownMedia", {"iso_a0_841x1189mm", "", 3, 1, "", {}}, {}, "iso_a0_841x1189mm"},
         JobCase{"UnknownSource", {"", "tray-9", 3, 1, "", {}}, {}, "media-source 'tray-9'"},
         JobCase{"TooManyCopies", {"", "", 3, 1000, "", {}}, {}, "copies '1000'"},
@@ -159,6 +170,7 @@ TEST_P(PrinterDefaultsFromSettings, ComeBackAsTheSameSettings) {
   EXPECT_EQ(printed.paper_source, configured.paper_source);
   EXPECT_EQ(printed.orientation, configured.orientation);
   EXPECT_EQ(printed.lines_per_inch, configured.lines_per_inch);
+  EXPECT_EQ(printed.pitch_hundredths, configured.pitch_hundredths);
   EXPECT_EQ(printed.encoding, configured.encoding);
   EXPECT_EQ(printed.symbol_sets, configured.symbol_sets);
   EXPECT_EQ(printed.pjl, configured.pjl);
@@ -175,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"tray", "manual"},
                                     {"sides", "two-sided-short-edge"},
                                     {"lpi", "8"},
+                                    {"cpi", "16.67"},
                                     {"encoding", "utf-8"},
                                     {"symbol-sets", "Roman-8"},
                                     {"pjl", "on"}},
@@ -188,12 +201,56 @@ INSTANTIATE_TEST_SUITE_P(
                                    "envelope-feeder",
                                    3,
                                    "one-sided"},
-                      DefaultsCase{"PaperByCode",
-                                   {{"paper", "90"}, {"tray", "3"}, {"sides", "one-sided"}},
-                                   "iso_dl_110x220mm",
-                                   "envelope",
-                                   3,
-                                   "one-sided"}),
+                      DefaultsCase{
+                          "PaperByCodeAndAPitchOfTenths",
+                          {{"paper", "90"}, {"tray", "3"}, {"sides", "one-sided"}, {"cpi", "10.5"}},
+                          "iso_dl_110x220mm",
+                          "envelope",
+                          3,
+                          "one-sided"}),
+    [](const auto& param_info) {
+      return test_names::case_name(param_info.index, param_info.param.name);
+    });
+
+// NAME-supported holds the printer's default, and the default is the word
+// of the configured value: a pitch the menu has no choice for joins it.
+struct OfferedCase {
+  std::string name;
+  std::string configured_pitch;  // empty: the built-in pitch
+  std::string pitch_default;
+  std::vector<std::string> pitches;
+};
+
+class OfferedPitches : public ::testing::TestWithParam<OfferedCase> {};
+
+TEST_P(OfferedPitches, HoldThePrintersDefault) {
+  JobSettings configured;
+  if (!GetParam().configured_pitch.empty()) {
+    ASSERT_TRUE(find_job_setting("cpi")->apply(configured, GetParam().configured_pitch));
+  }
+  const PrinterDefaults defaults = printer_defaults(configured);
+  const auto pitch = std::ranges::find(defaults.vendor, std::string("cpi"),
+                                       &std::pair<std::string, std::string>::first);
+  ASSERT_NE(pitch, defaults.vendor.end());
+  EXPECT_EQ(pitch->second, GetParam().pitch_default);
+  const auto vendor = std::ranges::find(vendor_attributes(), "cpi", &VendorAttribute::name);
+  ASSERT_NE(vendor, vendor_attributes().end());
+  EXPECT_EQ(offered_values(*vendor, defaults), GetParam().pitches);
+  // Every value offered is one the setting takes.
+  for (const std::string& value : GetParam().pitches) {
+    EXPECT_TRUE(find_job_setting("cpi")->apply(configured, value)) << value;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, OfferedPitches,
+    ::testing::Values(
+        OfferedCase{"BuiltIn", "", "12", {"10", "12", "15", "16.67", "20"}},
+        OfferedCase{"Compressed", "16.67", "16.67", {"10", "12", "15", "16.67", "20"}},
+        OfferedCase{"WrittenWithZeros", "10.00", "10", {"10", "12", "15", "16.67", "20"}},
+        OfferedCase{"Tenths", "13.5", "13.5", {"10", "12", "15", "16.67", "20", "13.5"}},
+        OfferedCase{"Hundredths", "9.05", "9.05", {"10", "12", "15", "16.67", "20", "9.05"}},
+        OfferedCase{"Widest", "1", "1", {"10", "12", "15", "16.67", "20", "1"}}),
     [](const auto& param_info) {
       return test_names::case_name(param_info.index, param_info.param.name);
     });
