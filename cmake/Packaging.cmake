@@ -7,6 +7,9 @@ install(TARGETS tolvern-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Manual pages, compressed as Debian installs them; -n keeps the name and
 # time out of the archive so that the same page gives the same bytes.
 set(tolvern_man_pages tolvern.1 tolvern-setup.1)
+if(TARGET tolvern-cups)
+  list(APPEND tolvern_man_pages tolvern-cups.8)
+endif()
 if(TARGET tolvern-printer-app)
   list(APPEND tolvern_man_pages tolvern-printer-app.8)
 endif()

@@ -25,7 +25,12 @@ rows=(
   "-o media=a4 h.txt out.pcl|"$'\033&l26a0o8c70p0h1X'"$pitch"
   "-o media=legal,manual h.txt out.pcl|"$'\033&l3a0o8c84p2h1X'"$pitch"
   "-o InputSlot=upper h.txt out.pcl|"$'\033&l2a0o8c66p1h1X'"$pitch"
+  "-o media-source=manual h.txt out.pcl|"$'\033&l2a0o8c66p2h1X'"$pitch"
+  "-o media=manual,a4 h.txt out.pcl|"$'\033&l26a0o8c70p2h1X'"$pitch"
+  "-o media=a4,legal h.txt out.pcl|"$'\033&l3a0o8c84p0h1X'"$pitch"
   "-o copies=3 h.txt out.pcl|"$'\033&l2a0o8c66p0h3X'"$pitch"
+  "h.txt out.pcl -n 3|"$'\033&l2a0o8c66p0h3X'"$pitch"
+  "-n3 -o copies=2 h.txt out.pcl|"$'\033&l2a0o8c66p0h2X'"$pitch"
   "-o sides=two-sided-long-edge h.txt out.pcl|"$'\033&l2a0o8c66p0h1s1X'"$pitch"
   "-o cpi=10 h.txt out.pcl|"$'\033&l2a0o8c66p0h1X\033(s10H\033&k12H'
   "-o cpi=16.67 h.txt out.pcl|"$'\033&l2a0o8c66p0h1X\033(s16.67H\033&k7.1986H'
@@ -51,6 +56,16 @@ for row in "${rows[@]}"; do
 done
 grep -qx 'tolvern: -o fit-to-page means nothing for text on a PCL printer: ignored' err.txt ||
   fail "-o fit-to-page: $(cat err.txt)"
+
+# -t names the job where the printer shows a name: the PJL wrapper's.
+rm -f out.pcl
+"$TOLVERN" --batch h.txt --pjl -t "Q3 report" out.pcl 2>err.txt || fail "-t: $(cat err.txt)"
+uel=$'\033%-12345X'
+printf '%s' "$uel@PJL"$'\n''@PJL JOB NAME="Q3 report" DISPLAY="Q3 report"'$'\n' >want.pcl
+printf '%s\n' '@PJL USTATUS JOB=ON' '@PJL ENTER LANGUAGE=PCL' >>want.pcl
+printf '%s' "$reset"$'\033&l2a0o8c66p0h1X'"$pitch"$'hello\r\n\f\r\n' >>want.pcl
+printf '%s' "$uel"'@PJL EOJ NAME="Q3 report"'$'\n'"$uel" >>want.pcl
+cmp -s want.pcl out.pcl || fail "-t: the printer got $(od -c out.pcl | head -12)"
 
 # A -o word that is no lp option (a typo, a file name as -o took once):
 # status 2, the word named with the options taken, and nothing made, in
