@@ -51,7 +51,8 @@ void add_word(std::vector<std::string>& words, std::string word) {
 }
 
 // orientation-requested as the command line takes it: the reverse
-// orientations print as their plain forms.
+// orientations print as their plain forms, and 7 (IPP's "none", which the
+// scheduler may send for a job that asked for nothing) asks for nothing.
 std::string orientation_word(int count, cups_option_t* options) {
   if (cupsGetOption("landscape", count, options) != nullptr) return "landscape";
   if (cupsGetOption("portrait", count, options) != nullptr) return "portrait";
@@ -60,6 +61,7 @@ std::string orientation_word(int count, cups_option_t* options) {
   const std::string_view value = requested;
   if (value == "4" || value == "5") return "landscape";
   if (value == "3" || value == "6") return "portrait";
+  if (value == "7") return {};
   return "orientation-requested=" + std::string(value);
 }
 

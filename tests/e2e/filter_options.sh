@@ -40,6 +40,12 @@ same_stream "orientation-requested=4" --landscape
 # The reverse orientations print as their plain forms.
 same_stream "orientation-requested=5" --landscape
 same_stream "orientation-requested=6" --portrait
+# 7 is IPP's "none": no orientation asked, so the configuration's holds.
+mkdir -p "$(dirname "$TOLVERN_SYSTEM_CONFIG")"
+printf 'orientation = landscape\n' >"$TOLVERN_SYSTEM_CONFIG"
+same_stream "orientation-requested=7" --landscape
+same_stream "orientation-requested=7 portrait" --portrait
+rm "$TOLVERN_SYSTEM_CONFIG"
 same_stream "landscape media=A4 sides=two-sided-long-edge" --landscape --paper a4 \
   --sides two-sided-long-edge
 same_stream "PageSize=Env10 InputSlot=Manual lpi=8" --paper com10 --tray manual --lpi 8
