@@ -125,6 +125,15 @@ document=$(wait_for_document "$WORK/lower" "$(stat -c %s want.pcl)" '1-*')
 cmp want.pcl "$document" || fail "the printer that spells PCL in lower case kept other bytes"
 grep -q 'Send-Document document-format="application/vnd.hp-pcl"' "$WORK/ippeveprinter.Lower.log" ||
   fail "the job did not go out in the printer's spelling: $(grep Send-Document "$WORK/ippeveprinter.Lower.log")"
+# -t names the job in place of the text file, options after FILE as well.
+run_tolvern job.txt "ipp://127.0.0.1:$IPP_PORT/ipp/print" -t "Quarterly report"
+[ $status -eq 0 ] || fail "-t: status $status: $(cat err.txt)"
+document=$(wait_for_document "$WORK/lower" "$(stat -c %s want.pcl)" '2-*')
+cmp want.pcl "$document" || fail "-t: the printer kept other bytes"
+case $document in
+  */2-quarterly_report.pcl) ;;
+  *) fail "-t: the job is not named after its title: $document" ;;
+esac
 
 # A printer that takes no PCL: refused before a job is made.
 start_ippeveprinter Office "$WORK/office" application/pdf
