@@ -4,8 +4,8 @@
 //
 // Checked besides memory safety: each option comes out as one word at most,
 // whatever its value holds (a value with a blank brings in no other option);
-// the -o reader takes every word as one setting, or refuses the job, and with
-// the PPD never for one of the PPD's own choices.
+// the -o reader takes every word as one setting (media's every item), or
+// refuses the job, and with the PPD never for one of the PPD's own choices.
 
 #include <algorithm>
 #include <cstddef>
@@ -85,7 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "one of the PPD's own choices refused");
       }
     } else {
-      require(settings.size() == words.size(), "not one setting a word");
+      // One setting a word; lp's media is a list of a size and a source,
+      // one setting an item.
+      std::size_t items = 0;
+      for (const std::string& word : words) {
+        items += word.starts_with("media=")
+                     ? static_cast<std::size_t>(std::count(word.begin(), word.end(), ',')) + 1
+                     : 1;
+      }
+      require(settings.size() == items, "not one setting a word, or an item of media");
       require_taken(settings);
     }
   }

@@ -163,17 +163,14 @@ const char* PclScanner::feed_pjl(const char* p, const char* end) {
   if (state_ == State::PjlStart) {
     while (p != end && pjl_line_.size() < kPjlPrefix.size()) {
       if (*p != kPjlPrefix[pjl_line_.size()]) {
-        state_ = State::Text;
-        const std::string held = std::move(pjl_line_);
-        pjl_line_.clear();
-        feed(held);
+        read_held_prefix_as_text();
         return p;
       }
       pjl_line_ += *p++;
+      ++offset_;  // counted as they come, so offset() is the next byte's
     }
     if (pjl_line_.size() < kPjlPrefix.size()) return p;
     state_ = State::PjlLine;
-    offset_ += kPjlPrefix.size();
   }
   const char* const line_end = std::find(p, end, '\n');
   const char* const stop = line_end == end ? end : line_end + 1;
@@ -182,6 +179,16 @@ const char* PclScanner::feed_pjl(const char* p, const char* end) {
   offset_ += static_cast<std::uint64_t>(stop - p);
   if (line_end != end) end_pjl_line();
   return stop;
+}
+
+// The bytes held as the start of "@PJL" were PCL after all: read again from
+// where they began.
+void PclScanner::read_held_prefix_as_text() {
+  state_ = State::Text;
+  const std::string held = std::move(pjl_line_);
+  pjl_line_.clear();
+  offset_ -= held.size();
+  feed(held);
 }
 
 void PclScanner::end_pjl_line() {
@@ -236,10 +243,7 @@ void PclScanner::finish() {
     end_pjl_line();
   } else if (state_ == State::PjlStart && !pjl_line_.empty()) {
     // The start of "@PJL" and no more: text after all.
-    state_ = State::Text;
-    const std::string held = std::move(pjl_line_);
-    pjl_line_.clear();
-    feed(held);
+    read_held_prefix_as_text();
   } else if (state_ != State::Text && state_ != State::Data && state_ != State::PjlStart) {
     report_malformed();
   }

@@ -75,6 +75,7 @@ class PclScanner {
   void feed_escape_byte(char c);
   const char* feed_pjl(const char* p, const char* end);
   void end_pjl_line();
+  void read_held_prefix_as_text();
   void start_value();
   void end_group(char terminator);
   void report_malformed();
