@@ -119,7 +119,8 @@ class Checker {
       : encoding_(encoding),
         list_(std::move(list)),
         in_force_(start.in_force),
-        chosen_(start.chosen_here) {}
+        chosen_(start.chosen_here),
+        named_(start.named) {}
 
   void check(std::string_view text, std::string_view out) {
     const std::optional<SymbolSet> before = in_force_;
@@ -150,7 +151,7 @@ class Checker {
   const Item& take() {
     require(next_ < items_.size(), "less printed than the text holds");
     const Item& item = items_[next_++];
-    if (item.after_change) chosen_ = true;
+    if (item.after_change) chosen_ = named_ = true;
     set_ = item.set;
     return item;
   }
@@ -164,8 +165,13 @@ class Checker {
   void expect_character(char32_t c) {
     const std::optional<SymbolSet> now = set_;
     if (holds(now, c)) {
+      // The set in force, named first when the stream has not named it since
+      // the last reset.
+      const bool named = named_;
       const Item& item = take();
-      require(!item.after_change, "a set change the character did not need");
+      require(item.after_change != named, named ? "a set change the character did not need"
+                                                : "a set taken to be in force left unnamed");
+      require(item.set == now, "a set change away from the set holding the character");
       expect_code(item, c);
       return;
     }
@@ -199,6 +205,7 @@ class Checker {
   std::optional<SymbolSet> in_force_;  // as read back from the whole output so far
   std::optional<SymbolSet> set_;       // while matching a line
   bool chosen_;
+  bool named_;
   std::vector<Item> items_;
   std::size_t next_ = 0;
 };
@@ -219,9 +226,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rotate(list.begin(), list.begin() + (data[0] / 3) % list.size(), list.end());
   CharsetState start;
   if (data[3] % 17 < kSymbolSetCount) {
-    start = CharsetState{static_cast<SymbolSet>(data[3] % 17), (data[3] & 0x80) != 0};
+    start = CharsetState{static_cast<SymbolSet>(data[3] % 17), (data[3] & 0x80) != 0,
+                         (data[3] & 0x40) != 0};
   } else {
-    start = CharsetState{std::nullopt, (data[3] & 0x80) != 0};
+    start = CharsetState{std::nullopt, (data[3] & 0x80) != 0, (data[3] & 0x40) != 0};
   }
 
   Converter converter(tables(), encoding, list);

@@ -35,9 +35,9 @@ void follow_escape(std::string_view line, std::size_t at, CharsetState& state) {
   if (end == at + 2 || end >= line.size()) return;
   const char letter = line[end];
   if (letter == 'X' || letter == '@') {
-    state = CharsetState{std::nullopt, false};
+    state = CharsetState{std::nullopt, false, true};
   } else if (letter >= 'A' && letter <= 'Z') {
-    state = CharsetState{set_with_id(line.substr(at + 2, end - at - 1)), false};
+    state = CharsetState{set_with_id(line.substr(at + 2, end - at - 1)), false, true};
   }
 }
 
@@ -221,7 +221,7 @@ bool Converter::needs_work(std::string_view line, const CharsetState& state) {
 char* Converter::select(char* out, SymbolSet set, CharsetState& state) const {
   const SetEscape& escape = escapes_[index_of(set)];
   std::memcpy(out, escape.bytes.data(), escape.bytes.size());
-  state = CharsetState{set, true};
+  state = CharsetState{set, true, true};
   return out + escape.size;
 }
 
@@ -234,6 +234,8 @@ char* Converter::place(char* out, char32_t c, CharsetState& state, StandIns& sta
       const std::uint8_t first = first_in_list_[number];
       if (first == kNoSet) return place_plainly(out, c, stand_ins);
       out = select(out, static_cast<SymbolSet>(first), state);
+    } else if (!state.named) {
+      out = select(out, *state.in_force, state);
     }
     if (row.needs_transparent(*state.in_force)) {
       std::memcpy(out, "\x1b&p1X", 5);
@@ -314,6 +316,7 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
         in += 2;
         continue;
       }
+      if (!state.named) out = select(out, *state.in_force, state);
       do {
         *out++ = static_cast<char>(in_set);
         in += 2;
@@ -349,7 +352,7 @@ std::string Converter::finish(CharsetState& state, StandIns& stand_ins) const {
     return std::string(rest.size(), '?');
   }
   if (!back_to_pc8(state)) return rest;
-  state = CharsetState{SymbolSet::Pc8, true};
+  state = CharsetState{SymbolSet::Pc8, true, true};
   return std::string(1, kEsc) + "(" + std::string(info(SymbolSet::Pc8).id) + rest;
 }
 

@@ -20,6 +20,11 @@ struct CharsetState {
   // was written for and the one Tolvern takes a printer to start in.
   std::optional<SymbolSet> in_force = SymbolSet::Pc8;
   bool chosen_here = false;  // the converter selected it, not the text
+  // The stream named the set in force since the last reset (the text or
+  // the converter did). After a reset a printer takes the set of its control
+  // panel, which need not be PC-8: the first character converted after one
+  // selects its set even when that is the set taken to be in force.
+  bool named = false;
 
   // The start of a character whose last bytes the next line brings: the
   // text file comes in pieces of at most 255 bytes, cut anywhere.

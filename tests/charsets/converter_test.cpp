@@ -44,20 +44,30 @@ TEST_P(ConvertLine, BytesAndSetInForce) {
     EXPECT_EQ(line, row.expected);
     EXPECT_EQ(state.in_force, row.after.in_force);
     EXPECT_EQ(state.chosen_here, row.after.chosen_here);
+    EXPECT_EQ(state.named, row.after.named);
     EXPECT_EQ(stand_ins.total(), row.stand_ins);
   }
 }
 
-constexpr CharsetState kPc8{SymbolSet::Pc8, false};
-constexpr CharsetState kPc8Here{SymbolSet::Pc8, true};
-constexpr CharsetState kLatin1Here{SymbolSet::WindowsLatin1, true};
-constexpr CharsetState kRoman8ByText{SymbolSet::Roman8, false};
+// After a reset: PC-8 is taken to be in force, but the stream has not named it.
+constexpr CharsetState kPc8{SymbolSet::Pc8, false, false};
+constexpr CharsetState kPc8ByText{SymbolSet::Pc8, false, true};
+constexpr CharsetState kPc8Here{SymbolSet::Pc8, true, true};
+constexpr CharsetState kLatin1Here{SymbolSet::WindowsLatin1, true, true};
+constexpr CharsetState kRoman8ByText{SymbolSet::Roman8, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConvertLine,
     testing::Values(
         ConvertRow{"ascii_untouched", "Plain text, 100% ASCII.", "Plain text, 100% ASCII."},
-        ConvertRow{"latin_letter_in_pc8", "Caf\xC3\xA9", "Caf\x82"},
+        // The first character converted after a reset selects its set, PC-8
+        // as much as any other: the printer's panel may hold another set.
+        ConvertRow{"latin_letter_in_pc8", "Caf\xC3\xA9", "Caf" + kEsc + "(10U\x82", Encoding::Auto,
+                   default_set_list(), kPc8, kPc8Here},
+        ConvertRow{"latin_letter_in_pc8_the_text_named", "Caf\xC3\xA9", "Caf\x82", Encoding::Auto,
+                   default_set_list(), kPc8ByText, kPc8ByText},
+        ConvertRow{"latin_letter_in_pc8_named_before", "Caf\xC3\xA9", "Caf\x82", Encoding::Auto,
+                   default_set_list(), kPc8Here, kPc8Here},
         ConvertRow{"euro_switches_to_windows_latin1", "5 \xE2\x82\xAC", "5 " + kEsc + "(19U\x80",
                    Encoding::Auto, default_set_list(), kPc8, kLatin1Here},
         ConvertRow{"cyrillic_in_windows_cyrillic",
@@ -66,30 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
                    Encoding::Auto,
                    default_set_list(),
                    kPc8,
-                   {SymbolSet::WindowsCyrillic, true}},
-        // Omega is in PC-8 already; mu is not, and the Greek set then holds alpha too.
+                   {SymbolSet::WindowsCyrillic, true, true}},
+        // Omega is in PC-8 already (named first); mu is not, and the Greek
+        // set then holds alpha too.
         ConvertRow{"greek_in_windows_greek",
                    "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
-                   "\xEA" + kEsc + "(9G\xEC\xDD\xE3\xE1",
+                   kEsc + "(10U\xEA" + kEsc + "(9G\xEC\xDD\xE3\xE1",
                    Encoding::Auto,
                    default_set_list(),
                    kPc8,
-                   {SymbolSet::WindowsGreek, true}},
+                   {SymbolSet::WindowsGreek, true, true}},
         ConvertRow{"box_drawing_back_in_pc8", "\xE2\x94\x80\xE2\x94\x82", kEsc + "(10U\xC4\xB3",
                    Encoding::Auto, default_set_list(), kLatin1Here, kPc8Here},
         ConvertRow{"a_mix_in_one_line",
                    "\xC3\xA9 \xE2\x82\xAC \xC3\xA9 \xD0\xAF \xE2\x94\x80 \xC5\x91",
-                   "\x82 " + kEsc + "(19U\x80 \xE9 " + kEsc + "(9R\xDF " + kEsc + "(10U\xC4 " +
-                       kEsc + "(9E\xF5",
+                   kEsc + "(10U\x82 " + kEsc + "(19U\x80 \xE9 " + kEsc + "(9R\xDF " + kEsc +
+                       "(10U\xC4 " + kEsc + "(9E\xF5",
                    Encoding::Auto,
                    default_set_list(),
                    kPc8,
-                   {SymbolSet::WindowsLatin2, true}},
+                   {SymbolSet::WindowsLatin2, true, true}},
         // The codes' escapes that select no set pass, the letters after them too.
         ConvertRow{"escapes_of_the_codes_pass", kEsc + "(s3Bbold" + kEsc + "(s0B " + kEsc + "&d3D",
                    kEsc + "(s3Bbold" + kEsc + "(s0B " + kEsc + "&d3D"},
         ConvertRow{"letters_after_a_bold_escape", kEsc + "(s3B\xC3\xA9\xC3\xA8" + kEsc + "(s0B",
-                   kEsc + "(s3B\x82\x8A" + kEsc + "(s0B"},
+                   kEsc + "(s3B" + kEsc + "(10U\x82\x8A" + kEsc + "(s0B", Encoding::Auto,
+                   default_set_list(), kPc8, kPc8Here},
         // A word of Cyrillic, then Polish letters in the same word: the set
         // changes in the middle of the run.
         ConvertRow{"set_change_inside_a_word",
@@ -98,11 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                    Encoding::Auto,
                    default_set_list(),
                    kPc8,
-                   {SymbolSet::WindowsLatin2, true}},
+                   {SymbolSet::WindowsLatin2, true, true}},
         ConvertRow{"text_selects_roman8", kEsc + "(8UCaf\xC3\xA9", kEsc + "(8UCaf\xC5",
                    Encoding::Auto, default_set_list(), kPc8, kRoman8ByText},
-        ConvertRow{"reset_brings_back_pc8", kEsc + "E\xC3\xA9", kEsc + "E\x82", Encoding::Auto,
-                   default_set_list(), kLatin1Here, kPc8},
+        // After a reset in the text, PC-8 again, named again.
+        ConvertRow{"reset_brings_back_pc8", kEsc + "E\xC3\xA9", kEsc + "E" + kEsc + "(10U\x82",
+                   Encoding::Auto, default_set_list(), kLatin1Here, kPc8Here},
+        ConvertRow{"each_reset_names_the_set_again", "\xC3\xA9" + kEsc + "E\xC3\xA9",
+                   "\x82" + kEsc + "E" + kEsc + "(10U\x82", Encoding::Auto, default_set_list(),
+                   kPc8Here, kPc8Here},
+        ConvertRow{"a_reset_then_nothing_converted_names_nothing", kEsc + "Eabc", kEsc + "Eabc",
+                   Encoding::Auto, default_set_list(), kLatin1Here, kPc8},
         ConvertRow{"font_by_id_leaves_the_set_unknown", kEsc + "(3X\xC3\xA9",
                    kEsc + "(3X" + kEsc + "(10U\x82", Encoding::Auto, default_set_list(), kPc8,
                    kPc8Here},
@@ -132,17 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertRow{"pc8_alone_plain_forms",
                    "\xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 "
                    "\xE2\x80\xA6 \xC5\x91 \xC5\x9E \xC3\x9F",
-                   "? - \"x\" 'y' ... o S \xE1", Encoding::Auto, SetList{SymbolSet::Pc8}, kPc8,
-                   kPc8, 1},
-        ConvertRow{"bullet_in_pc8_as_transparent_data", "\xE2\x80\xA2 x", kEsc + "&p1X\x07 x"},
+                   "? - \"x\" 'y' ... o S " + kEsc + "(10U\xE1", Encoding::Auto,
+                   SetList{SymbolSet::Pc8}, kPc8, kPc8Here, 1},
+        ConvertRow{"bullet_in_pc8_as_transparent_data", "\xE2\x80\xA2 x",
+                   kEsc + "(10U" + kEsc + "&p1X\x07 x", Encoding::Auto, default_set_list(), kPc8,
+                   kPc8Here},
         // ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ►: PC-8 has them at 6 to 16; 7 to 15 are the
         // printer's control codes, so those go as transparent data.
         ConvertRow{"pc8_signs_at_control_codes_as_transparent_data",
                    "\xE2\x99\xA0\xE2\x80\xA2\xE2\x97\x98\xE2\x97\x8B\xE2\x97\x99\xE2\x99\x82"
                    "\xE2\x99\x80\xE2\x99\xAA\xE2\x99\xAB\xE2\x98\xBC\xE2\x96\xBA",
-                   "\x06" + kEsc + "&p1X\x07" + kEsc + "&p1X\x08" + kEsc + "&p1X\x09" + kEsc +
-                       "&p1X\x0A" + kEsc + "&p1X\x0B" + kEsc + "&p1X\x0C" + kEsc + "&p1X\x0D" +
-                       kEsc + "&p1X\x0E" + kEsc + "&p1X\x0F\x10"},
+                   kEsc + "(10U\x06" + kEsc + "&p1X\x07" + kEsc + "&p1X\x08" + kEsc + "&p1X\x09" +
+                       kEsc + "&p1X\x0A" + kEsc + "&p1X\x0B" + kEsc + "&p1X\x0C" + kEsc +
+                       "&p1X\x0D" + kEsc + "&p1X\x0E" + kEsc + "&p1X\x0F\x10",
+                   Encoding::Auto, default_set_list(), kPc8, kPc8Here},
         // No set of the list holds the sharp s: its plain form is two letters.
         ConvertRow{"sharp_s_without_a_set_holding_it",
                    "Stra\xC3\x9F"

@@ -45,5 +45,7 @@ set -e
 grep -qx 'WARNING: 1 character printed as ? (no symbol set holds U+2603)' err.txt ||
   fail "a character printed as ?: $(cat err.txt)"
 ! grep -q '^ERROR:' err.txt || fail "a character printed as ? is reported as an error: $(cat err.txt)"
-LC_ALL=C grep -aq 'Stra.e ?' snowman.pcl || fail "the job was not printed: $(od -c snowman.pcl | tail -3)"
+# The sharp s in PC-8, its set named first (after the shift-in).
+LC_ALL=C grep -aq $'Stra\x0f\e(10U\xe1e ?' snowman.pcl ||
+  fail "the job was not printed: $(od -c snowman.pcl | tail -3)"
 echo PASS

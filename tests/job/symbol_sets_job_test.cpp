@@ -39,7 +39,10 @@ TEST_P(SymbolSetsJob, PrinterGetsTheSetsBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Jobs, SymbolSetsJob,
     ::testing::Values(
-        SetsJob{"LatinLetterInPc8", {}, "Caf\xC3\xA9\n", "Caf\x82\r\n", {}},
+        // The printer's panel may hold another set than PC-8: the first
+        // character converted selects it, after the shift-in.
+        SetsJob{
+            "LatinLetterInPc8", {}, "Caf\xC3\xA9\n", "Caf" + kShiftIn + kEsc + "(10U\x82\r\n", {}},
         // The converter's set change is the first ESC "(" of the text: the
         // shift-in goes before it, and before no later one.
         SetsJob{"EuroThenCyrillicShiftInOnce",
@@ -55,14 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
         SetsJob{"ResetCodeBringsBackPc8",
                 {},
                 "\xE2\x82\xAC\n\\Z \xC3\xA9\n",
-                kShiftIn + kEsc + "(19U\x80\r\n" + kEsc + "E \x82\r\n",
+                kShiftIn + kEsc + "(19U\x80\r\n" + kEsc + "E " + kEsc + "(10U\x82\r\n",
                 {}},
         SetsJob{"BoxDrawingBackInPc8",
                 {},
                 "\xE2\x82\xAC \xE2\x94\x80\n",
                 kShiftIn + kEsc + "(19U\x80 " + kEsc + "(10U\xC4\r\n",
                 {}},
-        SetsJob{"LiteralModeStillConverts", {}, "\\Q\xC3\xA9\\B\n", "\x82\\B\r\n", {}},
+        SetsJob{"LiteralModeStillConverts",
+                {},
+                "\\Q\xC3\xA9\\B\n",
+                kShiftIn + kEsc + "(10U\x82\\B\r\n",
+                {}},
+        // A stream that converts nothing names no set: ASCII and a code page
+        // 437 file go out as they are.
+        SetsJob{"AsciiNamesNoSet",
+                {},
+                "plain \\Bbold\\b text\n",
+                "plain " + kShiftIn + kEsc + "(s3Bbold" + kEsc + "(s0B text\r\n",
+                {}},
+        SetsJob{"CodePage437FileByteForByte",
+                {},
+                "caf\x82 \x82t\x82 \xBA\xB3 \x9A\n",
+                "caf\x82 \x82t\x82 \xBA\xB3 \x9A\r\n",
+                {}},
         SetsJob{"RawModeByteForByte",
                 {"--encoding", "raw"},
                 "Caf\xC3\xA9 \xE2\x82\xAC\n",
@@ -84,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetsJob{"Pc8AloneUsesPlainForms",
                 {"--symbol-sets", "PC-8"},
                 "\xE2\x82\xAC\xE2\x80\x94\xC3\xA9\xC5\x91\n",
-                "?-\x82o\r\n",
+                "?-" + kShiftIn + kEsc + "(10U\x82o\r\n",
                 {"tolvern: 1 character printed as ? (no symbol set holds U+20AC)"}},
         SetsJob{"NoSetHoldsTheCharacter",
                 {},
@@ -96,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetsJob{"CharacterCutBetweenPieces",
                 {},
                 std::string(254, 'a') + "\xC3\xA9" + "z\n",
-                std::string(254, 'a') + "\r\n\x82z\r\n",
+                std::string(254, 'a') + "\r\n" + kShiftIn + kEsc + "(10U\x82z\r\n",
                 {}}),
     [](const auto& job) { return std::string(job.param.name); });
 
@@ -166,20 +185,23 @@ TEST_P(ConfiguredSets, FilesThenOptions) {
   EXPECT_EQ(h.printed(), kDefaultJobStart + GetParam().printed + kEndOfJob);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ConfiguredSets,
-    ::testing::Values(
-        ConfiguredCase{"EncodingRaw", "encoding = raw\n", {}, "\xE2\x82\xAC\xC3\xA9\r\n"},
-        ConfiguredCase{"SymbolSetsPc8Alone", "symbol-sets = PC-8\n", {}, "?\x82\r\n"},
-        ConfiguredCase{"SymbolSetsListWithBlanks",
-                       "symbol-sets = Roman-8, Windows Latin 1\n",
-                       {},
-                       "\x0f" + kEsc + "(19U\x80\xE9\r\n"},
-        ConfiguredCase{"OptionWinsOverTheFile",
-                       "encoding = raw\nsymbol-sets = PC-8\n",
-                       {"--encoding", "auto", "--symbol-sets", "19U"},
-                       "\x0f" + kEsc + "(19U\x80\xE9\r\n"}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ConfiguredSets,
+                         ::testing::Values(
+                             ConfiguredCase{
+                                 "EncodingRaw", "encoding = raw\n", {}, "\xE2\x82\xAC\xC3\xA9\r\n"},
+                             ConfiguredCase{"SymbolSetsPc8Alone",
+                                            "symbol-sets = PC-8\n",
+                                            {},
+                                            "?" + kShiftIn + kEsc + "(10U\x82\r\n"},
+                             ConfiguredCase{"SymbolSetsListWithBlanks",
+                                            "symbol-sets = Roman-8, Windows Latin 1\n",
+                                            {},
+                                            "\x0f" + kEsc + "(19U\x80\xE9\r\n"},
+                             ConfiguredCase{"OptionWinsOverTheFile",
+                                            "encoding = raw\nsymbol-sets = PC-8\n",
+                                            {"--encoding", "auto", "--symbol-sets", "19U"},
+                                            "\x0f" + kEsc + "(19U\x80\xE9\r\n"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ConfiguredSets, ABadListInAFileIsRefusedWithItsLine) {
   Configuration configuration;

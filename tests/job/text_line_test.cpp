@@ -78,7 +78,8 @@ TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
   TextLine text_line(&converter);
   const std::vector<std::pair<std::string, std::string>> lines = {
       {"Caf\xC3", "Caf"},
-      {"\xA9 5 \xE2\x82\xAC", "\x82 5 \x0f" + kEsc + "(19U\x80"},
+      // The first character converted names its set, PC-8 too.
+      {"\xA9 5 \xE2\x82\xAC", "\x0f" + kEsc + "(10U\x82 5 " + kEsc + "(19U\x80"},
       {"\xE2\x82\xAC \xC3", "\x80 "},
   };
   for (const auto& [given, printed] : lines) {
