@@ -164,12 +164,19 @@ inline const char* find_first_not_printable(const char* first, const char* last)
 // Copies the run between two bytes a scan stopped at. The runs are mostly
 // short, so up to 16 bytes go without a call to memcpy.
 inline char* copy_bytes(char* out, const char* from, std::size_t count) {
-  if (count > 16) {
+  if (count > 32) {
     std::memcpy(out, from, count);
+  } else if (count >= 16) {
+    // Two blocks that overlap in the middle cover 16 to 32 bytes, as two of
+    // eight cover 8 to 16 and two of four 4 to 8.
+    std::memcpy(out, from, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
   } else if (count >= 8) {
-    // Two blocks of eight that overlap in the middle cover 8 to 16 bytes.
     std::memcpy(out, from, 8);
     std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
   } else {
     for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
   }

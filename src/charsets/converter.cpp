@@ -258,22 +258,30 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
   return out + 1;
 }
 
+void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
+                        StandIns& stand_ins) {
+  const std::string_view converted = convert(std::string_view(line), scratch, state, stand_ins);
+  if (converted.data() != line.data()) line.assign(converted);
+}
+
 // Kept out of the print loop, which has registers of its own to keep.
-[[gnu::noinline]] void Converter::convert(std::string& line, std::string& scratch,
-                                          CharsetState& state, StandIns& stand_ins) {
-  if (encoding_ == Encoding::Raw || !needs_work(line, state)) return;
+[[gnu::noinline]] std::string_view Converter::convert(std::string_view line, std::string& room,
+                                                      CharsetState& state, StandIns& stand_ins) {
+  if (encoding_ == Encoding::Raw || !needs_work(line, state)) return line;
   if (state.held_size != 0) {
-    line.insert(0, state.held.data(), state.held_size);
+    joined_.assign(state.held.data(), state.held_size);
+    joined_.append(line);
+    line = joined_;
     state.held_size = 0;
   }
   const std::size_t cut = cut_character_start(line);
-  const std::string_view text = std::string_view(line).substr(0, line.size() - cut);
+  const std::string_view text = line.substr(0, line.size() - cut);
 
   // At most six bytes for one (a set change and the code), and room for
   // blocks of eight copied whole. The room only grows, so it is not
   // cleared for every line.
-  if (const std::size_t room = text.size() * 6 + 16; scratch.size() < room) scratch.resize(room);
-  char* const start = scratch.data();
+  if (const std::size_t need = text.size() * 6 + 16; room.size() < need) room.resize(need);
+  char* const start = room.data();
   char* out = start;
   // The in-force set's codes of the two-byte characters, looked up once one
   // comes after the set changed.
@@ -340,7 +348,7 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
   }
   std::copy(line.end() - static_cast<std::ptrdiff_t>(cut), line.end(), state.held.begin());
   state.held_size = static_cast<std::uint8_t>(cut);
-  line.assign(start, static_cast<std::size_t>(out - start));
+  return {start, static_cast<std::size_t>(out - start)};
 }
 
 std::string Converter::finish(CharsetState& state, StandIns& stand_ins) const {

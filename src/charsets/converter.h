@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charsets/set_tables.h"
@@ -71,6 +72,11 @@ class Converter {
   // Rewrites the line in place; `scratch` is working room a caller keeps
   // (it only grows). A line with nothing to convert is left as it is.
   void convert(std::string& line, std::string& scratch, CharsetState& state, StandIns& stand_ins);
+  // The same for a line lent as a view: one with nothing to convert is given
+  // back as it is, any other is written into `room` (it only grows) and the
+  // view given covers what was written there.
+  std::string_view convert(std::string_view line, std::string& room, CharsetState& state,
+                           StandIns& stand_ins);
 
   // Whether even a line of ASCII alone needs converting in this state: one
   // that completes a held character, or holds a PC-8 sign after the
@@ -115,6 +121,7 @@ class Converter {
   std::vector<std::uint8_t> first_in_list_;  // by row number: the set to switch to
   std::array<SetEscape, kSymbolSetCount> escapes_{};
   std::array<std::unique_ptr<TwoByteCodes>, kSymbolSetCount> two_byte_codes_;
+  std::string joined_;  // a character held from the line before, then the line
 };
 
 }  // namespace tolvern::charsets

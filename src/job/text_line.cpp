@@ -1,5 +1,6 @@
 #include "job/text_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -50,14 +51,19 @@ void replace_with_control(std::string& line, std::size_t at, char control) {
 constexpr std::size_t kCancelled = std::string::npos - 1;
 
 // Codes of two characters with a fixed escape are most of the codes in a
-// text. Those before the first other code go in one pass into the scratch
-// text, found from the list of backslashes, so the tail of the line does not
-// move once for each of them; the cancel check still comes after each. Gives
-// the position of the first backslash left (npos when none is), or kCancelled.
-std::size_t translate_leading_fixed_codes(std::string& line,
-                                          const std::vector<std::size_t>& backslashes,
-                                          std::string& rebuilt,
-                                          const std::function<bool()>& cancelled) {
+// text. Those before the first other code go in one pass into `rebuilt`,
+// found from the list of backslashes, so the tail of the line does not move
+// once for each of them; the cancel check still comes after each.
+struct LeadingCodes {
+  bool translated = false;  // the line with them is in `rebuilt`, `size` bytes
+  std::size_t size = 0;
+  std::size_t next = std::string::npos;  // the first backslash left, or kCancelled
+};
+
+LeadingCodes translate_leading_fixed_codes(std::string_view line,
+                                           const std::vector<std::size_t>& backslashes,
+                                           std::string& rebuilt,
+                                           const std::function<bool()>& cancelled) {
   // Room for the worst case, where every two characters become five, and
   // for an escape copied as a whole block of eight. The room only grows, so
   // it is not cleared for every line.
@@ -75,15 +81,28 @@ std::size_t translate_leading_fixed_codes(std::string& line,
     std::memcpy(out, code.bytes.data(), code.bytes.size());
     out += code.size;
     done = at + 2;
-    if (cancelled && cancelled()) return kCancelled;
+    if (cancelled && cancelled()) return {false, 0, kCancelled};
     ++index;
     at = index < backslashes.size() ? backslashes[index] : std::string::npos;
   }
-  if (done == 0) return at;
+  if (done == 0) return {false, 0, at};
   const auto resume = static_cast<std::size_t>(out - start);
   out = copy_bytes(out, line.data() + done, line.size() - done);
-  line.assign(start, static_cast<std::size_t>(out - start));
-  return at == std::string::npos ? at : resume + (at - done);
+  return {true, static_cast<std::size_t>(out - start),
+          at == std::string::npos ? at : resume + (at - done)};
+}
+
+// Whether every backslash of the line starts a code of two characters with a
+// fixed escape that leaves the symbol sets alone (not a reset, not a bare
+// escape the text completes): such a line needs none of the other steps of
+// the codes, and the converter finds nothing in their escapes.
+bool only_fixed_codes_the_converter_passes(std::string_view line,
+                                           const std::vector<std::size_t>& backslashes) {
+  return std::all_of(backslashes.begin(), backslashes.end(), [line](std::size_t at) {
+    if (at + 1 >= line.size()) return false;
+    const char letter = line[at + 1];
+    return codes::fixed_code(letter).size > 1 && ascii_upper(letter) != 'Z';
+  });
 }
 
 // The steps, each a function of the line and the state it touches.
@@ -121,8 +140,11 @@ bool translate_codes(std::string& line, codes::CodeState& codes,
   if (backslashes.empty()) return true;
   std::size_t next = backslashes.front();
   if (codes.literal_mode == 0) {
-    next = translate_leading_fixed_codes(line, backslashes, rebuilt, cancelled);
-    if (next == kCancelled) return false;
+    const LeadingCodes leading =
+        translate_leading_fixed_codes(line, backslashes, rebuilt, cancelled);
+    if (leading.next == kCancelled) return false;
+    if (leading.translated) line.assign(rebuilt.data(), leading.size);
+    next = leading.next;
   }
   // Each code leaves the text before it free of backslashes, so the next
   // search starts where the last code stood; text a code copies may hold one.
@@ -195,10 +217,37 @@ LineOutcome TextLine::take(std::string_view& line, std::string& room, LineMarks&
       (converter_ == nullptr || !converter_->looks_at_every_line(state_.charsets))) {
     return cancelled && cancelled() ? LineOutcome::Cancelled : LineOutcome::Printed;
   }
+  if (state_.shift_in_done && (marks.backslashes.empty() ||
+                               (state_.codes.literal_mode == 0 &&
+                                only_fixed_codes_the_converter_passes(line, marks.backslashes)))) {
+    return take_lent(line, marks, cancelled);
+  }
   room.assign(line);
   const LineOutcome outcome = take(room, marks, cancelled);
   line = room;
   return outcome;
+}
+
+// The steps a lent line with no code but fixed ones, and no shift-in due,
+// goes through, each writing into working room of its own, so the line is
+// never copied back: the codes' escapes, then the symbol sets where the
+// line holds a byte above 127 or an ESC of its own (the codes' escapes are
+// none the converter acts on) or the state asks for every line.
+LineOutcome TextLine::take_lent(std::string_view& line, LineMarks& marks,
+                                const std::function<bool()>& cancelled) {
+  if (cancelled && cancelled()) return LineOutcome::Cancelled;
+  if (!marks.backslashes.empty()) {
+    const LeadingCodes leading =
+        translate_leading_fixed_codes(line, marks.backslashes, scratch_, cancelled);
+    if (leading.next == kCancelled) return LineOutcome::Cancelled;
+    line = std::string_view(scratch_.data(), leading.size);
+    marks.backslashes.clear();
+  }
+  if (converter_ != nullptr &&
+      (marks.high_or_escape || converter_->looks_at_every_line(state_.charsets))) {
+    line = converter_->convert(line, converted_, state_.charsets, state_.stand_ins);
+  }
+  return LineOutcome::Printed;
 }
 
 std::string TextLine::finish() {

@@ -58,7 +58,8 @@ class TextLine {
   LineOutcome take(std::string& line, LineMarks& marks, const std::function<bool()>& cancelled);
   // The same for a line the reader lent, a view of its own bytes: a line
   // that goes to the printer as it is stays that view, any other is rebuilt
-  // in `room`, which `line` then views.
+  // in `room` or in this value's working room, which `line` then views
+  // until the next line is taken.
   LineOutcome take(std::string_view& line, std::string& room, LineMarks& marks,
                    const std::function<bool()>& cancelled);
 
@@ -69,10 +70,14 @@ class TextLine {
   const TextLineState& state() const { return state_; }
 
  private:
+  LineOutcome take_lent(std::string_view& line, LineMarks& marks,
+                        const std::function<bool()>& cancelled);
+
   charsets::Converter* converter_;
   TextLineState state_;
-  LineMarks marks_;      // of a line scanned here
-  std::string scratch_;  // the line rebuilt by the codes, then the converter
+  LineMarks marks_;        // of a line scanned here
+  std::string scratch_;    // the line rebuilt by the codes, then the converter
+  std::string converted_;  // a lent line's conversion
 };
 
 }  // namespace tolvern

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/line_scan.h"
 #include "charsets/set_tables.h"
 #include "support/case_names.h"
 
@@ -36,6 +38,19 @@ TEST_P(TextLineOutcome, AnswersForTheLine) {
   const LineOutcome outcome = text_line.take(line, [&] { return ++asks == row.cancel_at_ask; });
   EXPECT_EQ(outcome, row.outcome);
   EXPECT_EQ(line, row.left);
+
+  // The same line lent as a view, as the print loop takes it.
+  TextLine lent_line;
+  lent_line.state().codes.literal_mode = row.literal_mode;
+  lent_line.state().shift_in_done = true;
+  asks = 0;
+  LineMarks marks;
+  mark_line(row.line, marks);
+  std::string_view view = row.line;
+  std::string room;
+  EXPECT_EQ(lent_line.take(view, room, marks, [&] { return ++asks == row.cancel_at_ask; }),
+            row.outcome);
+  EXPECT_EQ(view, row.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,6 +106,62 @@ TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
   EXPECT_EQ(text_line.state().stand_ins.total(), 0u);
   EXPECT_EQ(text_line.finish(), "?");
   EXPECT_EQ(text_line.state().stand_ins.invalid_bytes, 1u);
+}
+
+// A line lent as a view comes out as the same line given as a string,
+// whichever steps it needs, with the same state carried to the next line:
+// codes alone, codes with characters to convert, a character cut at a
+// line's end, the text's own escapes, resets, literal mode, directives.
+TEST(TextLine, LentLinesComeOutAsLinesGivenWhole) {
+  const std::vector<std::string> lines = {
+      "plain ascii",
+      "\\Bbold\\b text",
+      "Caf\xC3\xA9 \\Bcr\xC3\xA8me\\b",
+      "\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBC\xD0\xB8\xD1\x80",
+      "ascii after cyrillic \\U\\u",
+      "\\Bcut \xC3",
+      "\xA9 rest \\I\\i",
+      "\xE2\x82",
+      "\xAC",
+      "\x1b(8Uroman \\B\x82\\b",
+      "\\Z reset alone",
+      "\\E(8U set alone \\B",
+      "\\Z after a reset \xC3\xA9 \\B",
+      "\\E(10U \xC3\xA9 \\P\\p",
+      "\\q literal \\B",
+      "\\B in literal mode \xC3\xA9",
+      "\\Q\\W back \\w",
+      "\x82\x1a box \\B\x1a\\b",
+      "\\FF form \\B",
+      "\\Hx \\B",
+      "",
+      "\\",
+      "trailing \\B\\",
+      "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \\B\xE2\x94\x8C\\b",
+  };
+  for (const charsets::Encoding encoding :
+       {charsets::Encoding::Auto, charsets::Encoding::Utf8, charsets::Encoding::Raw}) {
+    charsets::Converter whole_converter(tables(), encoding, charsets::default_set_list());
+    charsets::Converter lent_converter(encoding, charsets::default_set_list());
+    TextLine whole(&whole_converter);
+    TextLine lent(&lent_converter);
+    std::string room;
+    for (const std::string& given : lines) {
+      SCOPED_TRACE(testing::PrintToString(given));
+      std::string line = given;
+      EXPECT_EQ(whole.take(line), LineOutcome::Printed);
+      LineMarks marks;
+      mark_line(given, marks);
+      std::string_view view = given;
+      EXPECT_EQ(lent.take(view, room, marks, {}), LineOutcome::Printed);
+      EXPECT_EQ(view, line);
+      EXPECT_EQ(lent.state().charsets.in_force, whole.state().charsets.in_force);
+      EXPECT_EQ(lent.state().codes.literal_mode, whole.state().codes.literal_mode);
+      EXPECT_EQ(lent.state().shift_in_done, whole.state().shift_in_done);
+    }
+    EXPECT_EQ(lent.finish(), whole.finish());
+    EXPECT_EQ(lent.state().stand_ins.total(), whole.state().stand_ins.total());
+  }
 }
 
 // A copy goes on from the state it was copied in, and changes nothing of
