@@ -64,6 +64,7 @@ struct JobOutcome {
   std::string failure;
   bool missing_file = false;
   std::vector<std::string> notes;  // the job's lines for standard error (a font not found)
+  std::optional<std::int64_t> lines_wrapped;  // when the job wraps lines
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -104,6 +105,7 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
     if (outcome.failure.rfind("tolvern: ", 0) == 0) outcome.failure.erase(0, 9);
   }
   outcome.notes = lines_of(reports.str());
+  if (settings.wrap) outcome.lines_wrapped = job.lines_wrapped;
   return outcome;
 }
 
@@ -181,7 +183,9 @@ int preview_as_text(Run& run, std::ostream& out) {
     run.console().report("tolvern: " + outcome.failure);
     return exit_status::kRunError;
   }
-  run.console().report("tolvern: " + pages::summary_text(model.summary()));
+  pages::Summary summary = model.summary();
+  summary.lines_wrapped = outcome.lines_wrapped;
+  run.console().report("tolvern: " + pages::summary_text(summary));
   return exit_status::kPrinted;
 }
 
@@ -299,7 +303,7 @@ void PreviewJob::write_document(const JobSettings& settings, const std::string& 
       document_.note(note.rfind("tolvern: ", 0) == 0 ? note.substr(9) : note);
     }
     if (outcome.failure.empty()) {
-      document_.finish();
+      document_.finish(outcome.lines_wrapped);
     } else {
       document_.fail(outcome.failure);
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "base/system_names.h"
 #include "base/termination.h"
 #include "errors/display_text.h"
 #include "errors/run_error.h"
@@ -10,7 +11,6 @@
 #include "fonts/font_copy.h"
 #include "fonts/font_id.h"
 #include "fonts/plain_path.h"
-#include "base/system_names.h"
 #include "screen/fitted_text.h"
 #include "screen/window_specs.h"
 
@@ -131,6 +131,29 @@ FontBlockEnd run_soft_font_block(Run& run, std::int16_t& font_count, std::string
   }
   // The file ended inside the block: the "\LOAD\" line is printed as text.
   run.close_window();
+  return FontBlockEnd::Returned;
+}
+
+FontBlockEnd pass_over_soft_font_block(Run& run, LineReader& text, std::string& font_path,
+                                       std::int16_t& font_count, std::string& current_line) {
+  std::string line;
+  line.reserve(LineReader::kMaxLine);
+  while (text.next(line)) {
+    switch (classify_block_line(line)) {
+      case BlockLine::End:
+        current_line = kShiftIn;
+        return FontBlockEnd::Returned;
+      case BlockLine::FontPath:
+        font_path = font_path_from_line(line);
+        break;
+      case BlockLine::FontName: {
+        const bool usable = font_file_usable(run, font_path + line);
+        font_count = next_font_count(font_count);
+        if (usable && font_count > kMaxFonts) return FontBlockEnd::EndJob;
+        break;
+      }
+    }
+  }
   return FontBlockEnd::Returned;
 }
 

@@ -16,4 +16,12 @@ enum class FontBlockEnd { Returned, EndJob };
 // too many fonts.
 FontBlockEnd run_soft_font_block(Run& run, std::int16_t& font_count, std::string& current_line);
 
+// Reads a "\LOAD\" block from `text` as run_soft_font_block does, sending
+// and asking nothing: what a job that counts its pages first needs to know
+// of it. The fonts are only looked for, with `font_path` (changed by the
+// block's "PATH=" lines) in place of the run's; a missing one counts as
+// skipped.
+FontBlockEnd pass_over_soft_font_block(Run& run, LineReader& text, std::string& font_path,
+                                       std::int16_t& font_count, std::string& current_line);
+
 }  // namespace tolvern

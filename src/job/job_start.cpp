@@ -145,6 +145,14 @@ JobStart start_job(Run& run) {
   return JobStart::Printing;
 }
 
+std::string job_start_bytes(const Run& run) {
+  std::string bytes;
+  if (const auto wrapper = pjl_wrapper(run)) bytes += pjl::job_header(*wrapper);
+  bytes += kResetSequence;
+  bytes += run.setup_sequence;
+  return bytes;
+}
+
 std::string_view absent_text_file_words(TextFileKind kind) {
   return kind == TextFileKind::Directory ? " IS A DIRECTORY" : " DOES NOT EXIST";
 }

@@ -17,6 +17,10 @@ enum class JobStart { Printing, FileMissing };
 // nothing is drawn). Throws RunError.
 JobStart start_job(Run& run);
 
+// What start_job sends before the text: the PJL wrapper's opening lines
+// when the printer speaks PJL, the font clearing, the reset and the set-up.
+std::string job_start_bytes(const Run& run);
+
 // What stands in the way of a text file that start_job found nothing to
 // open under, after its name: " DOES NOT EXIST", " IS A DIRECTORY".
 std::string_view absent_text_file_words(TextFileKind kind);

@@ -9,6 +9,9 @@
 #include "job/end_of_job.h"
 #include "job/job_charsets.h"
 #include "job/job_ended.h"
+#include "job/job_start.h"
+#include "job/listing_job.h"
+#include "job/listing_port.h"
 #include "job/progress_line.h"
 #include "job/text_line.h"
 #include "screen/console.h"
@@ -93,12 +96,47 @@ LineOutcome take_line(TextLine& text_line, std::string_view& line, std::string& 
   }
 }
 
+// A listing that printed no page says so: the pages asked for lie beyond
+// the text's end.
+void report_listing(Run& run, const ListingPort& listing) {
+  run.lines_wrapped = listing.lines_wrapped();
+  if (run.settings.pages.every_page() || listing.pages_printed() > 0) return;
+  const int pages = listing.pages();
+  run.console().report("tolvern: no page in " + run.settings.pages.text() + ": the text has " +
+                       std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                       "; nothing printed");
+}
+
 // The characters printed as "?" are told before the windows close.
 [[noreturn]] void end_job(Run& run, LineCount& count, const JobCharsets& charsets,
-                          const TextLine& text_line, int exit_status) {
+                          const TextLine& text_line, ListingPort* listing, int exit_status) {
   count.settle();
   charsets.report(run, text_line.state().stand_ins);
+  if (listing != nullptr) {
+    at(Location::WriteLine, [&] { listing->end_of_text(); });
+    report_listing(run, *listing);
+  }
   end_of_job(run, exit_status);
+}
+
+// The port of a job with a listing wraps the printer's. With a header the
+// pages are counted first, so each can say "of M".
+ListingPort* start_listing(Run& run, const JobCharsets& charsets,
+                           const std::function<bool()>& cancelled, bool& counting_cancelled) {
+  if (!wants_listing(run.settings)) return nullptr;
+  ListingPlan plan = listing_plan(run);
+  if (plan.header) {
+    const PageCount count = at(Location::ReadLine, [&] {
+      return count_pages(run, plan, charsets.converter(), cancelled);
+    });
+    counting_cancelled = count.cancelled;
+    plan.total_pages = count.pages;
+  }
+  auto port =
+      std::make_unique<ListingPort>(std::move(run.printer), std::move(plan), job_start_bytes(run));
+  ListingPort* listing = port.get();
+  run.printer = std::move(port);
+  return listing;
 }
 
 }  // namespace
@@ -118,30 +156,40 @@ void print_file(Run& run) {
   JobCharsets charsets(run);
   TextLine text_line(charsets.converter());
   LineCount count(run);
+  bool counting_cancelled = false;
+  ListingPort* const listing = start_listing(run, charsets, cancelled, counting_cancelled);
+  if (counting_cancelled) {
+    end_job(run, count, charsets, text_line, listing, exit_status::kCancelled);
+  }
 
   while (at(Location::ReadLine, [&] { return run.text->next(line, storage, marks); })) {
     throw_if_terminated();
+    const LinePlace place = listing != nullptr ? place_of(*run.text, line) : LinePlace{};
     switch (take_line(text_line, line, room, marks, count, cancelled)) {
       case LineOutcome::FontBlock:
         // The block's lines are read into the reader's bytes: the line is the room's.
         count.draw();
         if (run_soft_font_block(run, text_line.state().codes.font_count, room) ==
             FontBlockEnd::EndJob) {
-          end_job(run, count, charsets, text_line, exit_status::kCancelled);
+          end_job(run, count, charsets, text_line, listing, exit_status::kCancelled);
         }
         line = room;
         break;
       case LineOutcome::Cancelled:
-        end_job(run, count, charsets, text_line, exit_status::kCancelled);
+        end_job(run, count, charsets, text_line, listing, exit_status::kCancelled);
       case LineOutcome::Printed:
         break;
+    }
+    if (listing != nullptr) {
+      at(Location::WriteLine, [&] { listing->write_line(line, place); });
+      continue;
     }
     at(Location::WriteLine, [&] { run.printer->write(line, "\r\n"); });
   }
   if (const std::string rest = text_line.finish(); !rest.empty()) {
     at(Location::WriteLine, [&] { run.printer->write(rest); });
   }
-  end_job(run, count, charsets, text_line, exit_status::kPrinted);
+  end_job(run, count, charsets, text_line, listing, exit_status::kPrinted);
 }
 
 }  // namespace tolvern

@@ -250,6 +250,11 @@ LineOutcome TextLine::take_lent(std::string_view& line, LineMarks& marks,
   return LineOutcome::Printed;
 }
 
+bool TextLine::leaves_as_it_is(std::string_view line) const {
+  return printable_ascii_without<'\\'>(line) &&
+         (converter_ == nullptr || !converter_->looks_at_every_line(state_.charsets));
+}
+
 std::string TextLine::finish() {
   if (converter_ == nullptr) return {};
   return converter_->finish(state_.charsets, state_.stand_ins);

@@ -63,6 +63,11 @@ class TextLine {
   LineOutcome take(std::string_view& line, std::string& room, LineMarks& marks,
                    const std::function<bool()>& cancelled);
 
+  // Whether take() would hand `line` back as it is and change nothing:
+  // printable ASCII without a backslash, and no character of a symbol set
+  // waiting on its line. A pass that only follows the pages need not take it.
+  bool leaves_as_it_is(std::string_view line) const;
+
   // What the text still held at its end, for the printer before the form feed.
   std::string finish();
 

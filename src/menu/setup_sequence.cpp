@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "pages/paper.h"
+#include "pages/two_up_layout.h"
 
 namespace tolvern {
 namespace {
@@ -105,6 +107,14 @@ struct MarginUnits {
   std::int64_t lines_above_bottom(pages::Coord from_bottom) const {
     return (length - from_bottom) * lines_per_inch / pages::kInch;
   }
+  // The lines the printer puts on a page below a top margin of `top` lines
+  // when it is given no text length: the page less the margin and half an
+  // inch, the first line three quarters of a line below the margin.
+  std::int64_t default_text_lines(std::int64_t top) const {
+    const pages::Coord vmi = pages::kInch / lines_per_inch;
+    const pages::Coord text = length - top * vmi - pages::kInch / 2;
+    return text < vmi ? 1 : (text - 3 * vmi / 4) / vmi + 1;
+  }
 
   static constexpr std::int64_t kColumnUnit = pages::kInch * 100;
 };
@@ -123,19 +133,27 @@ std::optional<MarginUnits> margin_units(const JobSettings& settings) {
                      settings.pitch_hundredths, settings.lines_per_inch == "6" ? 6 : 8};
 }
 
+// A page header takes the two lines above the text: its own and a blank one.
+constexpr std::int64_t kHeaderLines = 2;
+
 // The top margin and the text length ("3e60f"), those given, for the
 // combined page group after the page length. Without a top margin the text
-// length counts from the printer's own, half an inch.
+// length counts from the printer's own, half an inch. A header moves the
+// top of the text down by its lines and the text length shrinks by them, so
+// the text ends where it would without one.
 std::string vertical_margins(const JobSettings& settings, const std::optional<MarginUnits>& units) {
   const JobSettings::PageMargins& margins = settings.margins;
-  if (!units || (!margins.top && !margins.bottom)) return {};
+  const bool header = settings.header;
+  if (!units || (!margins.top && !margins.bottom && !header)) return {};
   std::string group;
   const std::int64_t top = units->lines_above(points(margins.top.value_or(36)));
-  if (margins.top) group += std::to_string(top) + "e";
-  if (margins.bottom) {
-    const std::int64_t length =
-        std::max<std::int64_t>(1, units->lines_above_bottom(points(*margins.bottom)) - top);
-    group += std::to_string(length) + "f";
+  const std::int64_t shift = header ? kHeaderLines : 0;
+  if (margins.top || header) group += std::to_string(top + shift) + "e";
+  if (margins.bottom || header) {
+    const std::int64_t length = margins.bottom
+                                    ? units->lines_above_bottom(points(*margins.bottom)) - top
+                                    : units->default_text_lines(top);
+    group += std::to_string(std::max<std::int64_t>(1, length - shift)) + "f";
   }
   return group;
 }
@@ -156,9 +174,37 @@ std::string horizontal_margins(const JobSettings& settings,
   return group;
 }
 
+// Two pages on a landscape sheet: the halves' line spacing, text area and
+// pitch, and the left half's margins; the orientation, the pitch and the
+// page margins of the settings give way to the layout's.
+std::string two_up_setup_sequence(const JobSettings& settings, const pages::TwoUpLayout& layout) {
+  const std::int64_t header = settings.header ? kHeaderLines : 0;
+  const std::int64_t top = pages::TwoUpLayout::kMarginLines + header;
+  const std::int64_t text_lines = layout.lines - header;
+  std::string sequence = "\x1b&l";
+  sequence += settings.page_size + "a1o";
+  sequence += decimal(std::llround(layout.vmi_in_48ths() * 10000), 4) + "c";
+  sequence += std::to_string(layout.sheet_lines) + "p";
+  sequence += std::to_string(top) + "e" + std::to_string(text_lines) + "f";
+  sequence += settings.paper_source + "h";
+  if (!settings.sides.empty()) sequence += settings.sides + "s";
+  sequence += settings.copies + "X";
+  sequence += "\x1b(s" + decimal(layout.pitch_hundredths, 2) + "H";
+  sequence += "\x1b&k" + motion_index(layout.pitch_hundredths) + "H";
+  const int left = layout.first_column[0];
+  sequence += "\x1b&a" + std::to_string(left) + "l" +
+              std::to_string(left + pages::TwoUpLayout::kColumns - 1) + "M";
+  return sequence;
+}
+
 }  // namespace
 
 std::string build_setup_sequence(const JobSettings& settings) {
+  if (settings.two_up) {
+    const auto layout = pages::two_up_layout(page_size_number(settings.page_size),
+                                             settings.lines_per_inch == "6" ? 6 : 8);
+    if (layout) return two_up_setup_sequence(settings, *layout);
+  }
   const std::string vmi = settings.lines_per_inch == "6" ? "8c" : "6c";
   std::string sequence = "\x1b&l";
   sequence += settings.page_size + "a";

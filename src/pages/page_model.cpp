@@ -69,10 +69,11 @@ void PageModel::reset() {
 
 std::uint8_t PageModel::attributes() const {
   std::uint8_t a = 0;
-  if (state_.weight > 0) a |= attribute::kBold;
+  const FontState& font = state_.font();
+  if (font.weight > 0) a |= attribute::kBold;
   if (state_.underline) a |= attribute::kUnderline;
-  if (state_.italic) a |= attribute::kItalic;
-  if (state_.proportional) a |= attribute::kApproximate;
+  if (font.italic) a |= attribute::kItalic;
+  if (font.proportional) a |= attribute::kApproximate;
   return a;
 }
 
@@ -87,14 +88,19 @@ void PageModel::at_clean_point(std::uint64_t offset) {
 void PageModel::text(std::string_view bytes, std::uint64_t offset) {
   at_clean_point(offset);
   if (state_.in_hpgl) return;
+  run_offset_ = offset;
+  run_start_ = bytes.data();
   // Most text is printable ASCII, which every set prints.
   const char* const end = bytes.data() + bytes.size();
   if (find_first_high_byte_or<'\x7f'>(bytes.data(), end) == end) return print_run(bytes);
   print_text(bytes, false);
 }
 
-void PageModel::data(std::string_view bytes, std::uint64_t) {
-  if (state_.transparent) print_text(bytes, true);
+void PageModel::data(std::string_view bytes, std::uint64_t offset) {
+  if (!state_.transparent) return;
+  run_offset_ = offset;
+  run_start_ = bytes.data();
+  print_text(bytes, true);
 }
 
 // Whether the set in force prints the code: ASCII always, the rest as the
@@ -127,9 +133,12 @@ void PageModel::print_text(std::string_view bytes, bool transparent) {
 // never below the page: a top margin of the whole page puts it at the
 // bottom edge, as printers do.
 void PageModel::settle_y() {
-  if (!state_.y_floats) return;
-  state_.y = std::min(state_.top + 3 * state_.vmi / 4, state_.length);
+  state_.y = settled_y();
   state_.y_floats = false;
+}
+
+Coord PageModel::settled_y() const {
+  return state_.y_floats ? std::min(state_.top + 3 * state_.vmi / 4, state_.length) : state_.y;
 }
 
 Line& PageModel::current_line() {
@@ -210,10 +219,15 @@ void PageModel::mark_page() {
 }
 
 TextSet PageModel::current_set() const {
-  return state_.shifted_out ? state_.secondary_set : state_.symbol_set;
+  return state_.font().symbol_set;
 }
 
 void PageModel::print_fitting(std::string_view bytes, Coord w) {
+  if (!options_.keep_lines) {
+    mark_page();
+    state_.x += w * static_cast<Coord>(bytes.size());
+    return;
+  }
   Line& line = current_line();
   mark_page();
   line.placed += static_cast<std::int64_t>(bytes.size());
@@ -251,12 +265,14 @@ void PageModel::print_fitting(std::string_view bytes, Coord w) {
     }
   }
   state_.x += w * static_cast<Coord>(bytes.size());
-  if (state_.proportional) page_.approximate = true;
+  if (state_.font().proportional) page_.approximate = true;
 }
 
 void PageModel::cut_run(std::string_view bytes, Coord w) {
-  Line& line = current_line();
+  if (!first_cut_) first_cut_ = run_offset_ + static_cast<std::uint64_t>(bytes.data() - run_start_);
   mark_page();
+  if (!options_.keep_lines) return;
+  Line& line = current_line();
   if (line.cut_count == 0) {
     const Coord step = w > 0 ? w : kInch / 10;
     line.cut_column = static_cast<int>((state_.x + step - 1) / step);
@@ -294,10 +310,10 @@ void PageModel::control(char code, std::uint64_t offset) {
       tab();
       break;
     case '\x0e':
-      state_.shifted_out = true;
+      shift(true);
       break;
     case '\x0f':
-      state_.shifted_out = false;
+      shift(false);
       break;
     default:
       // The PC sets print signs at most other codes (an arrow at 26);
@@ -305,6 +321,53 @@ void PageModel::control(char code, std::uint64_t offset) {
       if (prints(static_cast<std::uint8_t>(code), false)) print_run(std::string_view(&code, 1));
       break;
   }
+}
+
+bool PageModel::plain_row(bool has_text) {
+  if (options_.keep_cells || state_.wrap || state_.in_hpgl || state_.line_termination != 0) {
+    return false;
+  }
+  const Coord bottom = state_.perforation_skip ? state_.top + state_.text_length : state_.length;
+  if (settled_y() + state_.vmi > bottom) return false;  // the line feed ends the page
+  settle_y();
+  if (has_text) {
+    state_.last_width = state_.hmi;
+    mark_page();
+  }
+  state_.y += state_.vmi;
+  state_.x = state_.left;
+  return true;
+}
+
+std::int64_t PageModel::plain_rows(std::int64_t rows) {
+  if (rows <= 0 || options_.keep_cells || state_.wrap || state_.in_hpgl ||
+      state_.line_termination != 0 || state_.vmi <= 0) {
+    return 0;
+  }
+  const Coord bottom = state_.perforation_skip ? state_.top + state_.text_length : state_.length;
+  const Coord room = bottom - settled_y();
+  if (room < state_.vmi) return 0;
+  const std::int64_t taken = std::min(rows, room / state_.vmi);
+  settle_y();
+  state_.last_width = state_.hmi;
+  mark_page();
+  state_.y += taken * state_.vmi;
+  state_.x = state_.left;
+  return taken;
+}
+
+void PageModel::mark_unseen() {
+  settle_y();
+  mark_page();
+}
+
+bool PageModel::control_ends_page(char code) const {
+  if (state_.in_hpgl) return false;
+  const bool line_feed = code == '\n' || (code == '\r' && (state_.line_termination & 1) != 0);
+  if (code == '\f') return true;
+  if (!line_feed) return false;
+  const Coord bottom = state_.perforation_skip ? state_.top + state_.text_length : state_.length;
+  return settled_y() + state_.vmi > bottom;
 }
 
 void PageModel::carriage_return() {
@@ -481,10 +544,8 @@ std::uint64_t PageModel::group(const PclGroup& g) {
       if (g.group == 'p') cursor_group(g);
       break;
     case '(':
-      font_group(g);
-      break;
     case ')':
-      secondary_font_group(g);
+      font_group(g);
       break;
     default:
       break;
@@ -511,7 +572,7 @@ void PageModel::select_orientation(int orientation) {
   reset_margins();
   home_cursor();
   state_.vmi = kDefaultVmi;
-  state_.hmi = pitch_hmi(state_.pitch);
+  font_changed();
 }
 
 void PageModel::page_group(const PclGroup& g) {
@@ -634,8 +695,8 @@ void PageModel::cursor_group(const PclGroup& g) {
     if (g.final == 'G' && g.whole() <= 3) state_.line_termination = g.whole();
     if (g.final == 'S') {
       const int mode = g.whole();
-      state_.pitch = mode == 2 ? 16.67 : mode == 4 ? 12 : 10;
-      font_changed();
+      state_.primary.pitch = mode == 2 ? 16.67 : mode == 4 ? 12 : 10;
+      if (!state_.shifted_out) font_changed();
     }
     return;
   }
@@ -656,26 +717,37 @@ void PageModel::cursor_group(const PclGroup& g) {
   }
 }
 
-// Every selection of the primary font takes the HMI from the font again.
+// Every selection of the font the text is set in takes the HMI from the
+// font again: a change to the other font leaves it.
 void PageModel::font_changed() {
-  state_.hmi = pitch_hmi(state_.pitch);
+  state_.hmi = pitch_hmi(state_.font().pitch);
 }
 
+// SO and SI choose between the two fonts, and choosing is a selection even
+// of the font already in use.
+void PageModel::shift(bool to_secondary) {
+  state_.shifted_out = to_secondary;
+  font_changed();
+}
+
+// ESC "(" selects the primary font, ESC ")" the secondary one.
 void PageModel::font_group(const PclGroup& g) {
+  const bool secondary = g.parameterized == ')';
+  FontState& font = secondary ? state_.secondary : state_.primary;
   if (g.group == 's') {
     switch (g.final) {
       case 'P':
-        state_.proportional = g.whole() == 1;
+        font.proportional = g.whole() == 1;
         break;
       case 'H':
-        if (g.value > 0) state_.pitch = g.value;
+        if (g.value > 0) font.pitch = g.value;
         break;
       case 'S':
-        state_.italic = g.whole() != 0;
+        font.italic = g.whole() != 0;
         break;
       case 'B':
         // Stroke weights go from -7 (thinnest) to 7 (boldest).
-        state_.weight = static_cast<int>(std::clamp(g.signed_value(), -7.0, 7.0));
+        font.weight = static_cast<int>(std::clamp(g.signed_value(), -7.0, 7.0));
         break;
       case 'V':
       case 'T':
@@ -683,31 +755,16 @@ void PageModel::font_group(const PclGroup& g) {
       default:
         return;  // character data and the rest select no font
     }
-    return font_changed();
-  }
-  if (g.group != 0) return;
-  if (g.final == '@') {
+  } else if (g.group != 0) {
+    return;
+  } else if (g.final == '@') {
     // The default font: ESC "(3@", in the set a reset leaves.
-    state_.pitch = 10;
-    state_.proportional = false;
-    state_.italic = false;
-    state_.weight = 0;
-    state_.symbol_set = kSetAfterReset;
+    font = FontState{};
   } else {
     // A soft font by its ID ("X") has a set of its own, not known here.
-    state_.symbol_set = g.final == 'X' ? kUnknownSet : text_set_for(g.whole(), g.final);
+    font.symbol_set = g.final == 'X' ? kUnknownSet : text_set_for(g.whole(), g.final);
   }
-  font_changed();
-}
-
-// The secondary font's set, for the text after SO.
-void PageModel::secondary_font_group(const PclGroup& g) {
-  if (g.group != 0) return;
-  if (g.final == '@') {
-    state_.secondary_set = kSetAfterReset;
-  } else {
-    state_.secondary_set = g.final == 'X' ? kUnknownSet : text_set_for(g.whole(), g.final);
-  }
+  if (secondary == state_.shifted_out) font_changed();
 }
 
 }  // namespace tolvern::pages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,6 +76,18 @@ struct Summary {
   int first_cut_column = -1;  // the smallest column where a line was cut
   int last_cut_column = -1;   // the largest
   bool approximate = false;
+  // Lines of the text broken at a blank to fit (told by the job that broke
+  // them: the stream holds only their pieces), when the job wraps lines.
+  std::optional<std::int64_t> lines_wrapped;
+};
+
+// What a font selection tells of the characters it prints.
+struct FontState {
+  double pitch = 10;
+  bool proportional = false;
+  bool italic = false;
+  int weight = 0;
+  TextSet symbol_set = kSetAfterReset;
 };
 
 // The state of the printer between commands: everything a page's layout and
@@ -99,13 +112,9 @@ struct PrinterState {
   bool wrap = false;
   bool underline = false;
   int line_termination = 0;
-  double pitch = 10;
-  bool proportional = false;
-  bool italic = false;
-  int weight = 0;
-  TextSet symbol_set = kSetAfterReset;     // of the primary font
-  TextSet secondary_set = kSetAfterReset;  // of the secondary font
-  bool shifted_out = false;                // SO: text in the secondary font until SI
+  FontState primary;
+  FontState secondary;
+  bool shifted_out = false;  // SO: text in the secondary font until SI
   int copies = 1;
   bool in_hpgl = false;      // HP-GL/2 mode: its instructions are no text
   bool transparent = false;  // the data of ESC "&p#X" prints as characters
@@ -113,6 +122,9 @@ struct PrinterState {
   // ESC "&f0S" pushes the cursor (up to 20 deep), "&f1S" pops it; empty in
   // nearly every stream, so a copy of the state costs no allocation.
   std::vector<std::pair<Coord, Coord>> saved_cursors;
+
+  // The font the text is set in: the primary, or the secondary after SO.
+  const FontState& font() const { return shifted_out ? secondary : primary; }
 };
 
 // A place to lay pages out again from: the stream offset where the scanner
@@ -125,6 +137,9 @@ struct Checkpoint {
 
 struct ModelOptions {
   bool keep_cells = true;  // false: only counts and positions (the fast pass)
+  // false too: only positions, and the pages' lines are not counted (a model
+  // that follows a job to tell where its pages begin and end).
+  bool keep_lines = true;
   bool keep_checkpoints = false;
   // A checkpoint at pages 1, 1 + n, 1 + 2n ...: a page between two is laid
   // out from the one before it, and the index stays small for any stream.
@@ -149,6 +164,34 @@ class PageModel : private PclHandler {
   void feed(std::string_view bytes) { scanner_.feed(bytes); }
   // The end of the stream: a page with marks on it is ended.
   void finish();
+
+  // The model's own handling of the stream's commands, for a caller that
+  // scans the stream itself and hands each command on as it decides.
+  PclHandler& commands() { return *this; }
+
+  // A line of printable text that holds no command, and CR LF after it,
+  // for a model that keeps no cells: the page's rows and marks as feeding
+  // the bytes would leave them, with no look at the text (the return takes
+  // the cursor back whatever the text did). False, with nothing done, where
+  // such a line may do more: with the printer's own wrap on, in HP-GL/2,
+  // with a line termination that makes CR or LF more than itself, or when
+  // the line feed ends the page.
+  bool plain_row(bool has_text);
+  // As many as fit of `rows` such lines, each with text, up to the one
+  // whose line feed would end the page; gives how many were taken.
+  std::int64_t plain_rows(std::int64_t rows);
+
+  // Something the model is not shown is printed where the cursor stands
+  // and the cursor is put back (a listing's header, for a pass that only
+  // counts the pages): the page is marked and its first line placed.
+  void mark_unseen();
+
+  // Whether the control code `code` would now end the page: a line feed
+  // past the bottom of the text area, a form feed.
+  bool control_ends_page(char code) const;
+  // Where the first byte cut at the right edge or margin stands in the
+  // stream (counted from the first byte fed to this model), if one was.
+  std::optional<std::uint64_t> first_cut() const { return first_cut_; }
 
   const Summary& summary() const { return summary_; }
   const std::vector<Checkpoint>& checkpoints() const { return checkpoints_; }
@@ -183,6 +226,7 @@ class PageModel : private PclHandler {
   void backspace();
   void tab();
   void settle_y();
+  Coord settled_y() const;
   void home_cursor();
   void reset_margins();
   void eject_page();
@@ -197,7 +241,7 @@ class PageModel : private PclHandler {
   void page_group(const PclGroup& group);
   void cursor_group(const PclGroup& group);
   void font_group(const PclGroup& group);
-  void secondary_font_group(const PclGroup& group);
+  void shift(bool to_secondary);
 
   PageSink& sink_;
   ModelOptions options_;
@@ -211,6 +255,10 @@ class PageModel : private PclHandler {
   bool have_line_ = false;
   Summary summary_;
   std::vector<Checkpoint> checkpoints_;
+  // The text run being placed: where it starts in the stream and in memory.
+  std::uint64_t run_offset_ = 0;
+  const char* run_start_ = nullptr;
+  std::optional<std::uint64_t> first_cut_;
 };
 
 }  // namespace tolvern::pages

@@ -50,6 +50,13 @@ std::u32string to_u32(const std::string& utf8) {
 std::string summary_text(const Summary& s) {
   std::string text =
       plural(s.pages, "page", "pages") + ", " + plural(s.lines, "line", "lines") + ", ";
+  if (s.lines_wrapped) {
+    // The lines a job wraps are no longer cut: the wraps are told instead.
+    text += *s.lines_wrapped == 0 ? "no line wrapped"
+                                  : plural(*s.lines_wrapped, "line", "lines") + " wrapped";
+    if (s.lines_cut == 0) return text;
+    text += ", ";
+  }
   if (s.lines_cut == 0) return text + "no line cut";
   text += plural(s.lines_cut, "line", "lines") + " cut at column";
   if (s.first_cut_column == s.last_cut_column) {

@@ -64,6 +64,8 @@ class PclScanner {
   // The end of the stream: a sequence left open is reported as malformed.
   void finish();
   std::uint64_t offset() const { return offset_; }
+  // Whether the bytes fed so far end between commands, not inside one.
+  bool between_commands() const { return state_ == State::Text; }
 
  private:
   // A PJL line may be as long as this; the rest of a longer one is read

@@ -38,10 +38,11 @@ void PreviewDocument::append(std::string_view bytes) {
   if (counting_.summary().pages != before) changed_.notify_all();
 }
 
-void PreviewDocument::finish() {
+void PreviewDocument::finish(std::optional<std::int64_t> lines_wrapped) {
   std::lock_guard lock(mutex_);
   if (complete_) return;
   counting_.finish();
+  lines_wrapped_ = lines_wrapped;
   complete_ = true;
   changed_.notify_all();
 }
@@ -70,6 +71,7 @@ PreviewDocument::Progress PreviewDocument::progress() const {
   p.pages = counting_.summary().pages;
   p.complete = complete_;
   p.summary = counting_.summary();
+  p.summary.lines_wrapped = lines_wrapped_;
   if (counter_.first_layout) p.layout = *counter_.first_layout;
   p.failure = failure_;
   p.notes = notes_;

@@ -26,7 +26,8 @@ class PreviewDocument {
 
   // The writing side.
   void append(std::string_view bytes);
-  void finish();
+  // The job has ended; `lines_wrapped` when it wrapped lines.
+  void finish(std::optional<std::int64_t> lines_wrapped = std::nullopt);
   // The job ended with an error: `message` says why.
   void fail(std::string message);
   // Something the job said on the way (a soft font not found), for the status.
@@ -67,6 +68,7 @@ class PreviewDocument {
   Counter counter_;
   PageModel counting_;
   bool complete_ = false;
+  std::optional<std::int64_t> lines_wrapped_;
   bool cancelled_ = false;
   std::string failure_;
   std::vector<std::string> notes_;

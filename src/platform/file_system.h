@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,14 @@ class ByteSource {
   virtual void set_before_wait(std::function<void()> action) { (void)action; }
   // The file that was opened, where it has one.
   virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
+  // The same bytes read once more, from where this source began, for a
+  // file that can be read twice (a regular file); nothing for a stream.
+  // The two readings do not disturb each other.
+  virtual std::unique_ptr<ByteSource> read_again() const { return nullptr; }
+  // When the file's content last changed, where it is a regular file.
+  virtual std::optional<std::chrono::system_clock::time_point> modified() const {
+    return std::nullopt;
+  }
 };
 
 // What stands under the name of a text file before it is opened.

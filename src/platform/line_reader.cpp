@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "base/byte_scan.h"
+
 namespace tolvern {
 namespace {
 
@@ -27,13 +29,13 @@ bool LineReader::next(std::string& line) {
 bool LineReader::next(std::string& line, LineMarks& marks) {
   line.clear();
   marks.clear();
-  take_pending_line_end();
-  return read_rest(line, marks);
+  const bool continues = start_line();
+  return counted(read_rest(line, marks), continues);
 }
 
 bool LineReader::next(std::string_view& line, std::string& storage, LineMarks& marks) {
   marks.clear();
-  take_pending_line_end();
+  const bool continues = start_line();
   line = {};
   if (begin_ == end_ && !fill()) return false;
   const char* first = buffer_.data() + begin_;
@@ -46,10 +48,26 @@ bool LineReader::next(std::string_view& line, std::string& storage, LineMarks& m
     storage.assign(first, size);
     const bool more = read_rest(storage, marks);
     line = storage;
-    return more;
+    return counted(more, continues);
   }
   line = std::string_view(first, size);
-  return end_line(stop, last, size != 0);
+  return counted(end_line(stop, last, size != 0), continues);
+}
+
+// Takes the line end the piece handed out last left behind. Gives whether
+// the line about to be read goes on with that piece: a full piece whose line
+// end did not follow it.
+bool LineReader::start_line() {
+  const bool after_piece = pending_ == Pending::LineEndAfterPiece;
+  return !take_pending_line_end() && after_piece;
+}
+
+bool LineReader::counted(bool got, bool continues) {
+  if (got) {
+    continues_ = continues;
+    if (!continues) ++line_number_;
+  }
+  return got;
 }
 
 // Reads the rest of a line into `line`, which holds its start.
@@ -88,16 +106,67 @@ bool LineReader::end_line(const char* stop, const char* last, bool have_line) {
 // right before its line end takes it along, so a line of exactly 255 bytes
 // is one piece and not a piece and an empty line; an LF right after a CR is
 // part of its line end.
-void LineReader::take_pending_line_end() {
+bool LineReader::take_pending_line_end() {
   const Pending pending = std::exchange(pending_, Pending::Nothing);
-  if (pending == Pending::Nothing) return;
+  if (pending == Pending::Nothing) return false;
   const int c = peek();
   if (c == kLf) {
     ++begin_;
-  } else if (c == kCr && pending == Pending::LineEndAfterPiece) {
+    return true;
+  }
+  if (c == kCr && pending == Pending::LineEndAfterPiece) {
     ++begin_;
     if (peek() == kLf) ++begin_;
+    return true;
   }
+  return false;
+}
+
+std::int64_t LineReader::pass_plain_lines() {
+  if (pending_ == Pending::LineEndAfterPiece) return 0;
+  if (pending_ == Pending::LfAfterCr) {
+    if (begin_ == end_) return 0;  // what follows the CR is not read yet
+    pending_ = Pending::Nothing;
+    if (buffer_[begin_] == kLf) ++begin_;
+  }
+  // The bytes are looked at 16 at a time: a byte that is no plain text is
+  // either the end of a line, which is passed, or the end of the pass. The
+  // last bytes of the buffer, short of a block, are left to next().
+  const char* const data = buffer_.data();
+  std::int64_t passed = 0;
+  std::size_t line_start = begin_;
+  for (std::size_t block = begin_; block + kScanBlock <= end_; block += kScanBlock) {
+    unsigned mask = unprintable_or_block_mask<'\\'>(data + block);
+    // An LF after a CR that ended the block before is behind already.
+    if (line_start > block) mask &= ~0u << (line_start - block);
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (at < line_start) continue;
+      const char c = data[at];
+      const std::size_t length = at - line_start;
+      if ((c != kCr && c != kLf) || length == 0 || length > kMaxLine) {
+        return passed_lines(line_start, passed);
+      }
+      std::size_t next = at + 1;
+      if (c == kCr) {
+        if (next == end_) {
+          pending_ = Pending::LfAfterCr;
+        } else if (data[next] == kLf) {
+          ++next;
+        }
+      }
+      ++passed;
+      line_start = next;
+    }
+  }
+  return passed_lines(line_start, passed);
+}
+
+std::int64_t LineReader::passed_lines(std::size_t next_line, std::int64_t passed) {
+  begin_ = next_line;
+  line_number_ += passed;
+  if (passed > 0) continues_ = false;
+  return passed;
 }
 
 void LineReader::end_of_file() {

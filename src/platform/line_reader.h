@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,12 +31,31 @@ class LineReader {
   // read (most lines; no copy), else of `storage`; valid until the next call.
   bool next(std::string_view& line, std::string& storage, LineMarks& marks);
 
+  // The number of the file's line the piece last handed out belongs to,
+  // counting from 1, and whether that piece goes on with the one before it
+  // (the line was longer than a piece).
+  std::int64_t line_number() const { return line_number_; }
+  bool continues() const { return continues_; }
+
+  // Passes over the lines ahead that the bytes already read hold whole and
+  // that are plain: printable ASCII with no backslash, not empty, one piece
+  // long. Such a line comes out of the steps of a line as it went in and
+  // prints as one row. Gives how many were passed; the line numbers count
+  // them. For a reading that only follows the pages.
+  std::int64_t pass_plain_lines();
+
+  // The file being read.
+  const ByteSource& source() const { return *source_; }
+
  private:
+  bool start_line();
+  bool counted(bool got, bool continues);
   bool read_rest(std::string& line, LineMarks& marks);
   bool end_line(const char* stop, const char* last, bool have_line);
+  std::int64_t passed_lines(std::size_t next_line, std::int64_t passed);
   bool fill();
   int peek();
-  void take_pending_line_end();
+  bool take_pending_line_end();
   void end_of_file();
 
   enum class Pending { Nothing, LfAfterCr, LineEndAfterPiece };
@@ -49,6 +69,8 @@ class LineReader {
   std::size_t end_ = 0;
   bool at_end_ = false;
   Pending pending_ = Pending::Nothing;
+  std::int64_t line_number_ = 0;
+  bool continues_ = false;
 };
 
 }  // namespace tolvern

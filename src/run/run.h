@@ -55,7 +55,8 @@ class Run {
   // -t: the job's name on print queues and IPP printers, in place of the
   // text file's.
   std::optional<std::string> job_title;
-  std::int64_t line_count = 0;  // keeps counting past 32767
+  std::int64_t line_count = 0;     // keeps counting past 32767
+  std::int64_t lines_wrapped = 0;  // by the listing's word wrap, once the job has ended
   // The job's last bytes (its form feed, the PJL job's end) are written: a
   // signal while the printer's report is awaited sends them no second time.
   bool last_bytes_written = false;

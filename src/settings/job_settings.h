@@ -5,6 +5,7 @@
 #include <string>
 
 #include "charsets/symbol_set.h"
+#include "settings/page_ranges.h"
 
 namespace tolvern {
 
@@ -36,6 +37,15 @@ struct JobSettings {
   bool pjl = false;
   // How long the printer's report is waited for once the job is sent.
   std::chrono::seconds pjl_timeout{300};
+  // Listings, each off unless asked for: a header on every page (the name,
+  // the date and "Page N of M"), the number of each line of the text file,
+  // only some pages, two pages side by side on a landscape sheet, long
+  // lines broken at a blank instead of cut.
+  bool header = false;
+  bool line_numbers = false;
+  PageRanges pages;  // none: every page
+  bool two_up = false;
+  bool wrap = false;
   std::string file_to_print;
   std::string printer_port;
   friend bool operator==(const JobSettings&, const JobSettings&) = default;

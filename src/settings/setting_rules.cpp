@@ -159,6 +159,22 @@ bool apply_pjl(JobSettings& settings, std::string_view word) {
   return true;
 }
 
+// A setting that is on or off.
+template <bool JobSettings::*Switch>
+bool apply_switch(JobSettings& settings, std::string_view word) {
+  std::string value;
+  if (!pick(kSwitches, word, value)) return false;
+  settings.*Switch = value == "on";
+  return true;
+}
+
+bool apply_pages(JobSettings& settings, std::string_view word) {
+  auto pages = parse_page_ranges(word);
+  if (!pages) return false;
+  settings.pages = std::move(*pages);
+  return true;
+}
+
 // Whole seconds, up to a day: a printer that has not answered by then will not.
 bool apply_pjl_timeout(JobSettings& settings, std::string_view word) {
   const auto seconds = read_fixed(word, 0, 1, 86'400);
@@ -167,7 +183,7 @@ bool apply_pjl_timeout(JobSettings& settings, std::string_view word) {
   return true;
 }
 
-constexpr std::array<SettingRule, 15> kRules = {{
+constexpr std::array<SettingRule, 20> kRules = {{
     {"copies", "a number from 1 to 999", apply_copies, "N"},
     {"orientation", "portrait, landscape", apply_orientation, "ORIENTATION"},
     {"paper",
@@ -196,6 +212,12 @@ constexpr std::array<SettingRule, 15> kRules = {{
     {"page-bottom", kPoints, apply_margin<&JobSettings::PageMargins::bottom>, "POINTS"},
     {"pjl", "on, off", apply_pjl, "ON|OFF"},
     {"pjl-timeout", "a number of seconds from 1 to 86400", apply_pjl_timeout, "SECONDS"},
+    {"header", "on, off", apply_switch<&JobSettings::header>, "ON|OFF"},
+    {"line-numbers", "on, off", apply_switch<&JobSettings::line_numbers>, "ON|OFF"},
+    {"pages", "page numbers and ranges separated by commas, such as 1-3,7,10-", apply_pages,
+     "LIST"},
+    {"two-up", "on, off", apply_switch<&JobSettings::two_up>, "ON|OFF"},
+    {"wrap", "on, off", apply_switch<&JobSettings::wrap>, "ON|OFF"},
 }};
 
 }  // namespace

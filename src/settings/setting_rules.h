@@ -19,7 +19,8 @@ struct SettingRule {
 };
 
 // copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
-// page-left, page-right, page-top, page-bottom, pjl, pjl-timeout.
+// page-left, page-right, page-top, page-bottom, pjl, pjl-timeout, header,
+// line-numbers, pages, two-up, wrap.
 std::span<const SettingRule> job_setting_rules();
 
 // The rule of that name, or nullptr.

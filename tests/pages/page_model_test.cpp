@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "menu/setup_sequence.h"
-#include "pages/interpreter_pages.h"
 #include "pages/page_model.h"
 #include "pages/page_text.h"
 #include "pages/paper.h"
+#include "support/interpreter_pages.h"
 #include "support/program_harness.h"
 #include "support/set_tables.h"
 
@@ -355,7 +355,19 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"TabAtTheStartOfALine", kReset + "\tx\r\n\t\ty\r\n", {2}},
         // Blanks before the change, so that the line reads in one pitch.
         StreamCase{
-            "TabAfterAPitchChangeInTheLine", kReset + "  " + kEsc + "&k6H" + "cd\tx\r\n", {1}}),
+            "TabAfterAPitchChangeInTheLine", kReset + "  " + kEsc + "&k6H" + "cd\tx\r\n", {1}},
+        // SO sets the text in the secondary font, at its pitch; SI goes back
+        // to the primary one and takes the HMI from it again, over one set
+        // with ESC "&k#H". A change to the font not in use leaves the HMI.
+        StreamCase{"ShiftOutPrintsInTheSecondaryFont",
+                   kReset + kEsc + ")s16.67H\x0e" + std::string(120, 's') + "\r\n\f",
+                   {1}},
+        StreamCase{"ShiftInTakesTheHmiFromThePrimaryFont",
+                   kReset + kEsc + "&k20H\x0f" + std::string(30, 'p') + "\r\n\f",
+                   {1}},
+        StreamCase{"SecondaryFontChosenWhileThePrimaryPrintsKeepsTheHmi",
+                   kReset + kEsc + "&k20H" + kEsc + ")s16.67H" + std::string(30, 'k') + "\r\n\f",
+                   {1}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(PageModel, AttributesFollowTheCodes) {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "pages/interpreter_pages.h"
+#include "support/interpreter_pages.h"
 
 namespace tolvern::printer_app {
 namespace {

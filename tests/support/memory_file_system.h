@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -20,6 +21,10 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> unreadable;  // exist, but cannot be read
   std::set<std::string> directories;
+  // When a file last changed, for those that say; and the files that are
+  // streams, read once only (as a pipe is).
+  std::map<std::string, std::chrono::system_clock::time_point> modified;
+  std::set<std::string> streams;
   std::string same_as_port;  // a file name that same_file() reports as the port
 
   bool file_exists(std::string_view name) const override {
@@ -36,7 +41,11 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> open_read(std::string_view name) override {
     const auto it = files.find(std::string(name));
     if (it == files.end()) throw SystemFailure{53, 2, ""};
-    return std::make_unique<Source>(it->second, identity_of(it->first));
+    Source::Facts facts{identity_of(it->first), !streams.contains(it->first), std::nullopt};
+    if (const auto time = modified.find(it->first); time != modified.end()) {
+      facts.modified = time->second;
+    }
+    return std::make_unique<Source>(it->second, facts);
   }
   bool same_file(std::string_view, std::string_view file_name) const override {
     return !same_as_port.empty() && file_name == same_as_port;
@@ -52,9 +61,20 @@ class MemoryFileSystem : public FileSystem {
 
   class Source : public ByteSource {
    public:
-    Source(std::string bytes, FileIdentity identity)
-        : bytes_(std::move(bytes)), identity_(identity) {}
-    std::optional<FileIdentity> identity() const override { return identity_; }
+    struct Facts {
+      FileIdentity identity;
+      bool readable_again = true;
+      std::optional<std::chrono::system_clock::time_point> modified;
+    };
+    Source(std::string bytes, Facts facts) : bytes_(std::move(bytes)), facts_(facts) {}
+    std::optional<FileIdentity> identity() const override { return facts_.identity; }
+    std::unique_ptr<ByteSource> read_again() const override {
+      if (!facts_.readable_again) return nullptr;
+      return std::make_unique<Source>(bytes_, facts_);
+    }
+    std::optional<std::chrono::system_clock::time_point> modified() const override {
+      return facts_.modified;
+    }
     std::size_t read(std::span<char> buffer) override {
       const std::size_t n = std::min({buffer.size(), bytes_.size() - at_, std::size_t{7}});
       std::memcpy(buffer.data(), bytes_.data() + at_, n);
@@ -64,7 +84,7 @@ class MemoryFileSystem : public FileSystem {
 
    private:
     std::string bytes_;
-    FileIdentity identity_;
+    Facts facts_;
     std::size_t at_ = 0;
   };
 };

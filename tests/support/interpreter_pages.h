@@ -12,6 +12,7 @@ struct InterpretedLine {
   struct Glyph {
     double x;  // points from the left edge of the logical page
     std::string text;
+    std::string font;  // as the interpreter names it: "NimbusMono-Bold"
   };
   double baseline = 0;        // points from the top of the logical page
   std::vector<Glyph> glyphs;  // in the order they were printed
@@ -37,5 +38,9 @@ std::optional<std::string> interpreter_path();
 // Runs the interpreter's text device on the stream and reads the position
 // of every character back.
 std::vector<InterpretedPage> interpret(const std::string& stream, const SheetGeometry& sheet);
+
+// The pages the interpreter draws of the stream, each as a PNG file's bytes
+// (grey, 50 dots per inch): the same picture gives the same bytes.
+std::vector<std::string> interpret_pictures(const std::string& stream);
 
 }  // namespace tolvern::testing

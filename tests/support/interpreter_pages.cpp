@@ -1,4 +1,4 @@
-#include "pages/interpreter_pages.h"
+#include "support/interpreter_pages.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,22 +57,23 @@ std::string unescape(std::string text) {
   return text;
 }
 
-struct Glyph {
-  double x;  // logical page, points
-  std::string text;
-};
-
 InterpretedPage read_page(const std::string& xml, const SheetGeometry& sheet) {
-  static const std::regex kChar(
-      R"re(<char bbox="(-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)" c="([^"]*)"/>)re");
-  std::map<long, std::vector<Glyph>> by_baseline;
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kChar); it != std::sregex_iterator();
+  // Each character, or the span that gives the font of those after it.
+  static const std::regex kItem(
+      R"re(<span [^>]*font="([^"]*)"|<char bbox="(-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)" c="([^"]*)"/>)re");
+  std::map<long, std::vector<InterpretedLine::Glyph>> by_baseline;
+  std::string font;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kItem); it != std::sregex_iterator();
        ++it) {
-    const double x0 = std::stod((*it)[1]);
-    const double y0 = std::stod((*it)[2]);
-    const double x1 = std::stod((*it)[3]);
-    const double y1 = std::stod((*it)[4]);
-    Glyph glyph{0, unescape((*it)[5])};
+    if ((*it)[1].matched) {
+      font = (*it)[1];
+      continue;
+    }
+    const double x0 = std::stod((*it)[2]);
+    const double y0 = std::stod((*it)[3]);
+    const double x1 = std::stod((*it)[4]);
+    const double y1 = std::stod((*it)[5]);
+    InterpretedLine::Glyph glyph{0, unescape((*it)[6]), font};
     double baseline = 0;
     if (x0 == x1 && y0 != y1) {
       // Landscape: the text runs up the sheet.
@@ -86,11 +87,52 @@ InterpretedPage read_page(const std::string& xml, const SheetGeometry& sheet) {
   }
   InterpretedPage page;
   for (auto& [baseline, glyphs] : by_baseline) {
-    InterpretedLine line{static_cast<double>(baseline), {}};
-    for (const Glyph& glyph : glyphs) line.glyphs.push_back({glyph.x, glyph.text});
-    page.lines.push_back(std::move(line));
+    page.lines.push_back(InterpretedLine{static_cast<double>(baseline), std::move(glyphs)});
   }
   return page;
+}
+
+// Runs the interpreter with `device` on the stream and gives each page's
+// output file, in page order (by sheet, copies included).
+std::vector<std::string> run_interpreter(const std::string& stream,
+                                         const std::vector<std::string>& device,
+                                         const std::string& extension) {
+  const auto gpcl6 = interpreter_path();
+  if (!gpcl6) throw std::runtime_error("no PCL interpreter");
+  std::string folder_template = (fs::temp_directory_path() / "tolvern-pcl-XXXXXX").string();
+  if (::mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  const fs::path folder = folder_template;
+  {
+    std::ofstream job(folder / "job.pcl", std::ios::binary);
+    job << stream;
+  }
+  std::vector<std::string> arguments = {"gpcl6", "-q", "-dNOPAUSE"};
+  arguments.insert(arguments.end(), device.begin(), device.end());
+  arguments.push_back("-sOutputFile=" + (folder / ("page-%d." + extension)).string());
+  arguments.push_back((folder / "job.pcl").string());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execv(gpcl6->c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fs::remove_all(folder);
+    throw std::runtime_error("the interpreter failed");
+  }
+  std::map<long, fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("page-", 0) == 0) files[std::stol(name.substr(5))] = entry.path();
+  }
+  std::vector<std::string> pages;
+  for (const auto& [number, path] : files) pages.push_back(read_all(path));
+  fs::remove_all(folder);
+  return pages;
 }
 
 }  // namespace
@@ -107,39 +149,16 @@ std::optional<std::string> interpreter_path() {
 }
 
 std::vector<InterpretedPage> interpret(const std::string& stream, const SheetGeometry& sheet) {
-  const auto gpcl6 = interpreter_path();
-  if (!gpcl6) throw std::runtime_error("no PCL interpreter");
-  std::string folder_template = (fs::temp_directory_path() / "tolvern-pcl-XXXXXX").string();
-  if (::mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  const fs::path folder = folder_template;
-  {
-    std::ofstream job(folder / "job.pcl", std::ios::binary);
-    job << stream;
-  }
-  const std::string output = (folder / "page-%d.xml").string();
-  const std::string input = (folder / "job.pcl").string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl(gpcl6->c_str(), "gpcl6", "-q", "-dNOPAUSE", "-sDEVICE=txtwrite", "-dTextFormat=0",
-            ("-sOutputFile=" + output).c_str(), input.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    fs::remove_all(folder);
-    throw std::runtime_error("the interpreter failed");
-  }
-  // The pages are numbered by sheet, copies included: their order is the number's.
-  std::map<long, fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("page-", 0) == 0) files[std::stol(name.substr(5))] = entry.path();
-  }
   std::vector<InterpretedPage> pages;
-  for (const auto& [number, path] : files) pages.push_back(read_page(read_all(path), sheet));
-  fs::remove_all(folder);
+  for (const std::string& xml :
+       run_interpreter(stream, {"-sDEVICE=txtwrite", "-dTextFormat=0"}, "xml")) {
+    pages.push_back(read_page(xml, sheet));
+  }
   return pages;
+}
+
+std::vector<std::string> interpret_pictures(const std::string& stream) {
+  return run_interpreter(stream, {"-sDEVICE=pnggray", "-r50"}, "png");
 }
 
 }  // namespace tolvern::testing
