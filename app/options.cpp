@@ -50,13 +50,27 @@ Options:
                          report of the pages printed at the end
       --pjl-timeout SECONDS
                          how long that report is waited for (300)
+Listings (each off unless given, in the printer's own fonts):
+      --header           a bold line at the top of every page: the file's name
+                         (standard input: the -t title), its date and
+                         "Page N of M" (-o prettyprint)
+      --line-numbers     each line of the file starts with its number
+      --pages LIST       only those pages, such as 1-3,7,10- (-P LIST,
+                         -o page-ranges=LIST); the codes and soft fonts of
+                         the others still take effect
+      --two-up           two pages side by side on a landscape sheet
+                         (-o number-up=2)
+      --wrap             a line too long for the page goes on on the next
+                         line, broken at a blank (-o wrap=true)
   -o OPTIONS             lp's job options, several separated by blanks or in
                          several -o: landscape, portrait,
                          orientation-requested=3|4, media=SIZE[,SOURCE],
                          InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N,
                          lpi=6|8, page-left=POINTS, page-right=POINTS,
-                         page-top=POINTS, page-bottom=POINTS, and a PPD's
-                         PageSize=, Duplex=; options for images and documents
+                         page-top=POINTS, page-bottom=POINTS, prettyprint,
+                         page-ranges=LIST, number-up=1|2, wrap=true|false,
+                         and a PPD's PageSize=, Duplex=; options for images
+                         and documents
                          (fit-to-page, scaling, mirror ...) are ignored,
                          saying so; any other word is an error
   -d DEST                the CUPS queue DEST, as lp takes it (cups:DEST)
@@ -94,7 +108,8 @@ $XDG_CONFIG_HOME/tolvern/tolvern.conf (~/.config/tolvern/tolvern.conf), then
 the options. Lines of "key = value" and "# comments"; keys: port, font-path,
 copies, orientation, paper, lpi, tray, sides, encoding, symbol-sets, cpi,
 page-left, page-right, page-top, page-bottom, pjl (on or off), pjl-timeout,
-with the options' values.
+header, line-numbers, two-up, wrap (on or off), pages, with the options'
+values.
 
 Environment:
   TOLVERN_PORT      the port when none is named (over the configuration)

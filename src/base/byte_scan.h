@@ -163,15 +163,6 @@ inline const char* find_first_not_printable(const char* first, const char* last)
 
 #if defined(__SSE2__)
 namespace detail {
-// The bytes of the block that are control codes: at most 31, which is when
-// the larger of the byte and 31 is 31.
-inline unsigned control_mask(const char* bytes) {
-  const __m128i highest_control = _mm_set1_epi8(0x1F);
-  const __m128i block = load_block(bytes);
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, highest_control), highest_control)));
-}
-
 // The bytes of the block that are no printable ASCII, or are Byte.
 template <char Byte>
 unsigned unprintable_or_mask(const char* bytes) {
@@ -185,59 +176,30 @@ unsigned unprintable_or_mask(const char* bytes) {
 }  // namespace detail
 #endif
 
-// One bit for each of the 16 bytes at `bytes` that is no printable ASCII
-// (a control code, DEL, a byte above 127) or is Byte; bit 0 for the first.
-template <char Byte>
-unsigned unprintable_or_block_mask(const char* bytes) {
+// Whether `text` holds a control code (a byte below 32, ESC among them):
+// whether a PCL scanner would find anything in it but text.
+inline bool holds_control(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
 #if defined(__SSE2__)
-  return detail::unprintable_or_mask<Byte>(bytes);
-#else
-  unsigned mask = 0;
-  for (std::size_t i = 0; i < kScanBlock; ++i) {
-    const auto code = static_cast<unsigned char>(bytes[i]);
-    if (code < 0x20 || code >= 0x7F || bytes[i] == Byte) mask |= 1u << i;
-  }
-  return mask;
-#endif
-}
-
-// The first control code (a byte below 32, ESC among them) of [first,
-// last), or last.
-inline const char* find_first_control(const char* first, const char* last) {
-#if defined(__SSE2__)
-  if (static_cast<std::size_t>(last - first) >= kScanBlock) {
-    const char* at = first;
-    for (; static_cast<std::size_t>(last - at) >= kScanBlock; at += kScanBlock) {
-      if (const unsigned mask = detail::control_mask(at)) return at + __builtin_ctz(mask);
+  if (text.size() >= kScanBlock) {
+    const __m128i highest = _mm_set1_epi8(31);
+    const auto controls = [&highest](const char* bytes) {
+      const __m128i block = detail::load_block(bytes);
+      // A byte is at most 31 where the smaller of it and 31 is itself.
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, highest), block)) != 0;
+    };
+    for (; static_cast<std::size_t>(end - at) > kScanBlock; at += kScanBlock) {
+      if (controls(at)) return true;
     }
-    if (at == last) return last;
-    // The short last block is read as the 16 bytes that end the range, the
-    // bytes already looked at shifted out.
-    const char* const start = last - kScanBlock;
-    const unsigned mask = detail::control_mask(start) >> (at - start);
-    return mask != 0 ? at + __builtin_ctz(mask) : last;
+    // The last block is the 16 bytes that end the text, read again in part.
+    return controls(end - kScanBlock);
   }
 #endif
-  while (first != last && static_cast<unsigned char>(*first) >= 0x20) ++first;
-  return first;
-}
-
-// The first byte of [first, last) that is no printable ASCII (a control
-// code, DEL, a byte above 127) or is Byte; or last.
-template <char Byte>
-const char* find_first_not_printable_or(const char* first, const char* last) {
-#if defined(__SSE2__)
-  for (; static_cast<std::size_t>(last - first) >= kScanBlock; first += kScanBlock) {
-    if (const unsigned mask = detail::unprintable_or_mask<Byte>(first)) {
-      return first + __builtin_ctz(mask);
-    }
+  for (; at != end; ++at) {
+    if (static_cast<unsigned char>(*at) < 32) return true;
   }
-#endif
-  for (; first != last; ++first) {
-    const auto code = static_cast<unsigned char>(*first);
-    if (code < 0x20 || code >= 0x7F || *first == Byte) return first;
-  }
-  return last;
+  return false;
 }
 
 // Whether `text` is printable ASCII through and through, with no Byte in it.

@@ -143,6 +143,8 @@ constexpr auto kOptions = std::to_array<OptionRule>({
     {nullptr, 'o', true, dash_o},
     {nullptr, 'd', true, destination},
     {nullptr, 't', true, title},
+    {nullptr, 'P', true,
+     [](CommandLine& l, std::string_view v) { return add_setting(l, "pages", "-P", v); }},
     {"output", 0, true,
      [](CommandLine& l, std::string_view v) { return set_output(l, "--output", v); }},
 });

@@ -35,8 +35,9 @@ OptionError set(Reading& reading, std::string_view rule_name, std::string_view o
   return std::nullopt;
 }
 
-// How an option is written: a bare word, or NAME=VALUE.
-enum class Form { Bare, Valued };
+// How an option is written: a bare word, NAME=VALUE, or either (a bare
+// word that is a switch turns it on).
+enum class Form { Bare, Valued, Either };
 
 struct LpOption {
   std::string_view name;
@@ -105,6 +106,20 @@ OptionError ppd_choice(Reading& reading, std::string_view option, std::string_vi
   return set(reading, Rule, option, spelled == Choices.end() ? value : spelled->word);
 }
 
+// A switch: bare, it is on; NAME=VALUE takes the setting's own words
+// (true, false, yes, no, on, off).
+template <const char* Rule>
+OptionError switch_setting(Reading& reading, std::string_view option, std::string_view value) {
+  return set(reading, Rule, option, value.empty() ? "on" : value);
+}
+
+// Pages on a sheet: one, as printed alone, or two side by side.
+OptionError number_up(Reading& reading, std::string_view option, std::string_view value) {
+  if (value == "1") return set(reading, "two-up", option, "off");
+  if (value == "2") return set(reading, "two-up", option, "on");
+  return bad_value(option, value, "1, or 2 for two pages side by side on a landscape sheet");
+}
+
 OptionError landscape(Reading& reading, std::string_view option, std::string_view) {
   return set(reading, "orientation", option, "landscape");
 }
@@ -122,6 +137,9 @@ constexpr char kPageLeft[] = "page-left";
 constexpr char kPageRight[] = "page-right";
 constexpr char kPageTop[] = "page-top";
 constexpr char kPageBottom[] = "page-bottom";
+constexpr char kHeader[] = "header";
+constexpr char kPages[] = "pages";
+constexpr char kWrap[] = "wrap";
 
 // The options taken, in the order the error lists them.
 constexpr auto kOptions = std::to_array<LpOption>({
@@ -142,6 +160,10 @@ constexpr auto kOptions = std::to_array<LpOption>({
     {"PageSize", "PageSize=SIZE", Form::Valued, ppd_choice<kPaper, kPageSizes>},
     {"Duplex", "Duplex=None|DuplexNoTumble|DuplexTumble", Form::Valued,
      ppd_choice<kSides, kDuplex>},
+    {"prettyprint", "prettyprint[=true|false]", Form::Either, switch_setting<kHeader>},
+    {"page-ranges", "page-ranges=LIST", Form::Valued, setting<kPages>},
+    {"number-up", "number-up=1|2", Form::Valued, number_up},
+    {"wrap", "wrap=true|false", Form::Valued, setting<kWrap>},
 });
 
 // lp's options for images, PDF and PostScript documents and plotter files:

@@ -81,7 +81,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 // The job of `settings` as a print would run it, in batch mode, off screen,
 // with its bytes handed to `sink`.
 JobOutcome run_job_into(const JobSettings& settings, const std::string& font_path,
-                        FileSystem& files, ByteSink sink) {
+                        const std::optional<std::string>& title, FileSystem& files, ByteSink sink) {
   WindowKit windows;
   std::ostringstream reports;
   BatchConsole console(reports);
@@ -92,6 +92,7 @@ JobOutcome run_job_into(const JobSettings& settings, const std::string& font_pat
   job.settings.printer_port = "/dev/null";
   job.default_port = "/dev/null";
   job.font_path = font_path;
+  job.job_title = title;
   record_orientation_code(job.settings);
   job.setup_sequence = build_setup_sequence(job.settings);
   JobOutcome outcome;
@@ -167,10 +168,11 @@ int preview_as_text(Run& run, std::ostream& out) {
   pages::PageModel model(text, pages::ModelOptions{}, tables);
   JobOutcome outcome;
   try {
-    outcome = run_job_into(run.settings, run.font_path, run.files(), [&](std::string_view bytes) {
-      model.feed(bytes);
-      throw_if_failed(out);
-    });
+    outcome = run_job_into(run.settings, run.font_path, run.job_title, run.files(),
+                           [&](std::string_view bytes) {
+                             model.feed(bytes);
+                             throw_if_failed(out);
+                           });
     model.finish();
     out.flush();
     throw_if_failed(out);
@@ -285,9 +287,8 @@ void page_through(Run& run, FullScreen& screen) {
 
 PreviewJob::PreviewJob(pages::PreviewDocument& document, Run& run)
     : document_(document),
-      thread_([this, settings = run.settings, font_path = run.font_path, &files = run.files()] {
-        write_document(settings, font_path, files);
-      }) {}
+      thread_([this, settings = run.settings, font_path = run.font_path, title = run.job_title,
+               &files = run.files()] { write_document(settings, font_path, title, files); }) {}
 
 PreviewJob::~PreviewJob() {
   document_.cancel();
@@ -295,10 +296,11 @@ PreviewJob::~PreviewJob() {
 }
 
 void PreviewJob::write_document(const JobSettings& settings, const std::string& font_path,
-                                FileSystem& files) {
+                                const std::optional<std::string>& title, FileSystem& files) {
   try {
-    const JobOutcome outcome = run_job_into(
-        settings, font_path, files, [this](std::string_view bytes) { document_.append(bytes); });
+    const JobOutcome outcome =
+        run_job_into(settings, font_path, title, files,
+                     [this](std::string_view bytes) { document_.append(bytes); });
     for (const std::string& note : outcome.notes) {
       document_.note(note.rfind("tolvern: ", 0) == 0 ? note.substr(9) : note);
     }

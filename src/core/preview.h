@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -32,7 +33,8 @@ class PreviewJob {
   PreviewJob& operator=(const PreviewJob&) = delete;
 
  private:
-  void write_document(const JobSettings& settings, const std::string& font_path, FileSystem& files);
+  void write_document(const JobSettings& settings, const std::string& font_path,
+                      const std::optional<std::string>& title, FileSystem& files);
 
   pages::PreviewDocument& document_;
   std::thread thread_;

@@ -63,7 +63,8 @@ ListingPlan listing_plan(const Run& run) {
     if (plan.two_up) plan.pitch_hundredths = plan.two_up->pitch_hundredths;
   }
   const std::string& file = settings.file_to_print;
-  plan.name = printed_name(file == "-" ? "standard input" : file);
+  // Standard input has no name: the job's title (-t) if it has one.
+  plan.name = printed_name(file == "-" ? run.job_title.value_or("standard input") : file);
   const auto modified = run.text ? run.text->source().modified() : std::nullopt;
   plan.date = header_date(modified.value_or(std::chrono::system_clock::now()));
   plan.setup_sequence = run.setup_sequence;
@@ -74,7 +75,7 @@ LinePlace place_of(const LineReader& text, std::string_view piece) {
   return LinePlace{text.line_number(), text.continues(), piece.size() == LineReader::kMaxLine};
 }
 
-PageCount count_pages(Run& run, const ListingPlan& plan, const charsets::Converter* converter,
+PageCount count_pages(Run& run, const ListingPlan& plan, charsets::Converter* converter,
                       const std::function<bool()>& cancelled) {
   auto again = run.text->source().read_again();
   if (!again) return {};

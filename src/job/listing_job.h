@@ -32,7 +32,7 @@ struct PageCount {
   std::optional<int> pages;
   bool cancelled = false;
 };
-PageCount count_pages(Run& run, const ListingPlan& plan, const charsets::Converter* converter,
+PageCount count_pages(Run& run, const ListingPlan& plan, charsets::Converter* converter,
                       const std::function<bool()>& cancelled);
 
 // The date of the header, as ISO 8601 writes it in local time: 2026-12-29 23:39.

@@ -52,8 +52,7 @@ std::string across(Coord x) {
 }
 
 bool holds_controls(std::string_view bytes) {
-  const char* const end = bytes.data() + bytes.size();
-  return find_first_control(bytes.data(), end) != end;
+  return holds_control(bytes);
 }
 
 // Where the first printable text of a line stands, past its commands; the
@@ -139,7 +138,7 @@ std::string group_bytes(const PclGroup& group) {
 ListingPort::ListingPort(std::unique_ptr<Port> inner, ListingPlan plan, std::string_view sent)
     : inner_(std::move(inner)),
       plan_(std::move(plan)),
-      watch_(sheets_, pages::ModelOptions{.keep_cells = false}),
+      watch_(sheets_, pages::ModelOptions{.keep_cells = false, .keep_lines = false}),
       scanner_(*this) {
   watch_.feed(sent);
   header_left_ = watch_.state().left;
@@ -199,8 +198,7 @@ void ListingPort::write_line(std::string_view line, const LinePlace& place) {
 // add to it. It goes to the printer as it is, its line end after it, and the
 // model needs no look at its bytes. False, with nothing sent, for any other.
 bool ListingPort::pass_plain_row(std::string_view line) {
-  const char* const end = line.data() + line.size();
-  if (!scanner_.between_commands() || find_first_control(line.data(), end) != end) return false;
+  if (!scanner_.between_commands() || holds_control(line)) return false;
   const bool has_text = !line.empty();
   if (has_text && !watch_.state().in_hpgl) before_marks();
   if (!watch_.plain_row(has_text)) return false;
@@ -270,7 +268,7 @@ std::optional<std::pair<std::size_t, std::size_t>> ListingPort::wrap_point(std::
                                                                            std::size_t text_from) {
   if (!scanner_.between_commands()) return std::nullopt;
   Discard discard;
-  pages::PageModel trial(discard, pages::ModelOptions{.keep_cells = false},
+  pages::PageModel trial(discard, pages::ModelOptions{.keep_cells = false, .keep_lines = false},
                          pages::Checkpoint{0, watch_.page_number(), watch_.state()});
   trial.feed(row);
   const auto cut = trial.first_cut();

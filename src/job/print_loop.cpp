@@ -121,8 +121,8 @@ void report_listing(Run& run, const ListingPort& listing) {
 
 // The port of a job with a listing wraps the printer's. With a header the
 // pages are counted first, so each can say "of M".
-ListingPort* start_listing(Run& run, const JobCharsets& charsets,
-                           const std::function<bool()>& cancelled, bool& counting_cancelled) {
+ListingPort* start_listing(Run& run, JobCharsets& charsets, const std::function<bool()>& cancelled,
+                           bool& counting_cancelled) {
   if (!wants_listing(run.settings)) return nullptr;
   ListingPlan plan = listing_plan(run);
   if (plan.header) {

@@ -19,7 +19,9 @@ struct MenuText {
 };
 
 // Everything but the fields' labels and values: the heading, the choices
-// beside a field and the list of page sizes. Rows 2 and 16 stay blank.
+// beside a field and the list of page sizes. Rows 2 and 16 stay blank, but
+// for the listings in force, told on row 16.
+constexpr int kListingRow = 16;
 constexpr std::array<MenuText, 10> kMenuTexts = {{
     {1, 1, "            Printer Initialization Menu"},
     {3, 31, "0-Current Source"},
@@ -61,6 +63,11 @@ void show_menu(Run& run) {
                              fitted_message(port.label, screen_cells(run.default_port), "",
                                             run.windows().interior_columns()));
   if (run.settings.printer_port.empty()) run.settings.printer_port = run.default_port;
+  // No field edits them: the options and the configuration set them.
+  std::string listing = listing_words(settings);
+  const auto room = static_cast<std::size_t>(run.windows().interior_columns());
+  if (listing.size() > room) listing = listing.substr(0, room - 3) + "...";
+  if (!listing.empty()) run.windows().window_print(kListingRow, 1, listing);
 }
 
 }  // namespace tolvern

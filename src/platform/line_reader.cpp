@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "base/byte_scan.h"
+#include "base/plain_scan.h"
 
 namespace tolvern {
 namespace {
@@ -129,16 +129,16 @@ std::int64_t LineReader::pass_plain_lines() {
     pending_ = Pending::Nothing;
     if (buffer_[begin_] == kLf) ++begin_;
   }
-  // The bytes are looked at 16 at a time: a byte that is no plain text is
+  // The bytes are looked at 32 at a time: a byte that is no plain text is
   // either the end of a line, which is passed, or the end of the pass. The
   // last bytes of the buffer, short of a block, are left to next().
   const char* const data = buffer_.data();
   std::int64_t passed = 0;
   std::size_t line_start = begin_;
-  for (std::size_t block = begin_; block + kScanBlock <= end_; block += kScanBlock) {
-    unsigned mask = unprintable_or_block_mask<'\\'>(data + block);
+  for (std::size_t block = begin_; block + kPlainMaskBlock <= end_; block += kPlainMaskBlock) {
+    std::uint32_t mask = plain_mask_(data + block);
     // An LF after a CR that ended the block before is behind already.
-    if (line_start > block) mask &= ~0u << (line_start - block);
+    if (line_start > block) mask &= ~std::uint32_t{0} << (line_start - block);
     for (; mask != 0; mask &= mask - 1) {
       const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(mask));
       if (at < line_start) continue;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/line_scan.h"
+#include "base/plain_scan.h"
 #include "platform/file_system.h"
 
 namespace tolvern {
@@ -62,6 +63,7 @@ class LineReader {
 
   std::unique_ptr<ByteSource> source_;
   LineScan scan_ = widest_line_scan();
+  PlainMask plain_mask_ = widest_plain_mask();
   LineMarks unused_marks_;
   // The scan reads whole blocks, also past the bytes the buffer holds.
   std::array<char, kBufferSize + kLineScanOverrun> buffer_{};

@@ -51,6 +51,10 @@ struct JobSettings {
   friend bool operator==(const JobSettings&, const JobSettings&) = default;
 };
 
+// The listings in force in words, for the menu's status line: "Listing:
+// header, line numbers, pages 2-3, two-up, wrap"; empty when there is none.
+std::string listing_words(const JobSettings& settings);
+
 // The orientation code for an orientation ("0" portrait, "1" landscape); an
 // empty orientation leaves the code as it was.
 void record_orientation_code(JobSettings& settings);

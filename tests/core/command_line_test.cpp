@@ -175,14 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
         // An option meaningless for text takes nothing from the job.
         SettingsCase{"LpFitToPageIgnored",
                      {"-o", "fit-to-page landscape", "in.txt"},
-                     Pairs{{"orientation", "landscape"}}}),
+                     Pairs{{"orientation", "landscape"}}},
+        // The listings, by their own options and lp's spellings.
+        SettingsCase{
+            "Listings",
+            {"--header", "--line-numbers", "--pages", "1-3,7,10-", "--two-up", "--wrap", "in.txt"},
+            Pairs{{"header", "on"},
+                  {"line-numbers", "on"},
+                  {"pages", "1-3,7,10-"},
+                  {"two-up", "on"},
+                  {"wrap", "on"}}},
+        SettingsCase{"LpListings",
+                     {"-o", "prettyprint page-ranges=2-4 number-up=2 wrap=true", "in.txt"},
+                     Pairs{{"header", "on"}, {"pages", "2-4"}, {"two-up", "on"}, {"wrap", "true"}}},
+        SettingsCase{"LpListingsOff",
+                     {"-o", "prettyprint=false number-up=1 wrap=false", "in.txt"},
+                     Pairs{{"header", "false"}, {"two-up", "off"}, {"wrap", "false"}}},
+        SettingsCase{"LpPageList", {"-P", "3,5-", "in.txt"}, Pairs{{"pages", "3,5-"}}}),
     [](const ::testing::TestParamInfo<SettingsCase>& p) { return p.param.name; });
 
 // What the error of an unknown -o word lists.
 constexpr std::string_view kLpOptionsTaken =
     "landscape, portrait, orientation-requested=3|4, media=SIZE[,SOURCE], media-source=SOURCE, "
     "InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N, lpi=6|8, page-left=POINTS, page-right=POINTS, "
-    "page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble";
+    "page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble, "
+    "prettyprint[=true|false], page-ranges=LIST, number-up=1|2, wrap=true|false";
 
 struct ErrorCase {
   std::string name;
@@ -228,6 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "iso_a4_210x297mm, or a code 2, 3, 1, 6, 26, 27, 25, 100, 45, 80, 81, 90, 91)"},
         ErrorCase{
             "BadLpi", {"--lpi", "7", "in.txt"}, "invalid value '7' for --lpi (it takes 6, 8)"},
+        ErrorCase{"RangeBackwards",
+                  {"--pages", "5-2", "in.txt"},
+                  "invalid value '5-2' for --pages (it takes page numbers and ranges separated "
+                  "by commas, such as 1-3,7,10-)"},
+        ErrorCase{"PageZero",
+                  {"-P", "0-3", "in.txt"},
+                  "invalid value '0-3' for -P (it takes page numbers and ranges separated by "
+                  "commas, such as 1-3,7,10-)"},
+        ErrorCase{"LpRangesNotAList",
+                  {"-o", "page-ranges=all", "in.txt"},
+                  "invalid value 'all' for -o page-ranges (it takes page numbers and ranges "
+                  "separated by commas, such as 1-3,7,10-)"},
+        ErrorCase{"LpNumberUpFour",
+                  {"-o", "number-up=4", "in.txt"},
+                  "invalid value '4' for -o number-up (it takes 1, or 2 for two pages side by "
+                  "side on a landscape sheet)"},
+        ErrorCase{
+            "LpWrapBare", {"-o", "wrap", "in.txt"}, "-o wrap needs a value (wrap=true|false)"},
+        ErrorCase{
+            "HeaderTakesNoValue", {"--header=yes", "in.txt"}, "option '--header' takes no value"},
         ErrorCase{"BadTray",
                   {"--tray", "8", "in.txt"},
                   "invalid value '8' for --tray (it takes current, upper, manual, envelope, "

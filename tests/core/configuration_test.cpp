@@ -63,6 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "91)"},
         TextCase{"BadPjl", "pjl = maybe\n",
                  "/etc/t.conf:1: invalid value 'maybe' for 'pjl' (it takes on, off)"},
+        TextCase{"BadPages", "header = on\npages = 3-1\n",
+                 "/etc/t.conf:2: invalid value '3-1' for 'pages' (it takes page numbers and "
+                 "ranges separated by commas, such as 1-3,7,10-)"},
+        TextCase{"BadTwoUp", "two-up = 2\n",
+                 "/etc/t.conf:1: invalid value '2' for 'two-up' (it takes on, off)"},
         TextCase{"BadPjlTimeout", "pjl-timeout = 5m\n",
                  "/etc/t.conf:1: invalid value '5m' for 'pjl-timeout' (it takes a number of "
                  "seconds from 1 to 86400)"},
@@ -105,9 +110,15 @@ TEST(ConfigurationText, ValuesLandInTheConfiguration) {
   ASSERT_FALSE(read_configuration_text(
       "port = socket://printer:9100\nfont-path = /fonts\ncopies = 02\norientation = landscape\n"
       "paper = A4\nlpi = 8\ntray = manual\nsides = two-sided-short-edge\npjl = Yes\n"
-      "pjl-timeout = 45\n",
+      "pjl-timeout = 45\nheader = yes\nline-numbers = on\npages = 2, 4-\ntwo-up = true\n"
+      "wrap = on\n",
       "t", configuration));
   EXPECT_TRUE(configuration.settings.pjl);
+  EXPECT_TRUE(configuration.settings.header);
+  EXPECT_TRUE(configuration.settings.line_numbers);
+  EXPECT_EQ(configuration.settings.pages.text(), "2,4-");
+  EXPECT_TRUE(configuration.settings.two_up);
+  EXPECT_TRUE(configuration.settings.wrap);
   EXPECT_EQ(configuration.settings.pjl_timeout, std::chrono::seconds(45));
   EXPECT_EQ(configuration.port, "socket://printer:9100");
   EXPECT_EQ(configuration.font_path, "/fonts/");

@@ -6,6 +6,7 @@
 
 #include "core/configuration.h"
 #include "pages/paper.h"
+#include "settings/page_ranges.h"
 #include "settings/setting_rules.h"
 #include "support/program_harness.h"
 
@@ -204,6 +205,45 @@ TEST(SettingsOptionsInTheMenu, FieldsBeginWithTheOptionsValues) {
             "\x1b*c0F\x1b"
             "E\x1b&l26a1o6c66p0h3X" +
                 kPitch + "hello\r\n" + kEndOfJob);
+}
+
+// lp's page lists: what they let through, and how they are said again.
+struct RangesCase {
+  const char* name;
+  std::string text;
+  std::vector<int> pages;  // of 1 to 12, those that reach paper
+  std::string said;
+};
+
+class PageRangeWords : public ::testing::TestWithParam<RangesCase> {};
+
+TEST_P(PageRangeWords, LetThroughTheirPages) {
+  const auto ranges = parse_page_ranges(GetParam().text);
+  ASSERT_TRUE(ranges);
+  std::vector<int> through;
+  for (int page = 1; page <= 12; ++page) {
+    if (ranges->includes(page)) through.push_back(page);
+  }
+  EXPECT_EQ(through, GetParam().pages);
+  EXPECT_EQ(ranges->text(), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PageRangeWords,
+    ::testing::Values(RangesCase{"One", "7", {7}, "7"},
+                      RangesCase{"Range", "2-4", {2, 3, 4}, "2-4"},
+                      RangesCase{"ToTheEnd", "10-", {10, 11, 12}, "10-"},
+                      RangesCase{"FromTheStart", "-2", {1, 2}, "1-2"},
+                      RangesCase{"List", "1-3,7,10-", {1, 2, 3, 7, 10, 11, 12}, "1-3,7,10-"},
+                      RangesCase{"BlanksAroundItems", " 2 , 5-6 ", {2, 5, 6}, "2,5-6"},
+                      RangesCase{"Overlapping", "3-5,4", {3, 4, 5}, "3-5,4"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(PageRangeWords, RefuseWhatIsNoList) {
+  for (const std::string text :
+       {"", "0", "3-1", "-", "a", "1,,2", "1-2-3", "2x", "1,", " ", "1234567890"}) {
+    EXPECT_FALSE(parse_page_ranges(text)) << "'" << text << "'";
+  }
 }
 
 }  // namespace

@@ -43,6 +43,47 @@ TEST_F(MenuFixture, LinesAsTheMenuShowsThem) {
   EXPECT_EQ(run.window_count(), 1);
 }
 
+// The listings have no field: the options and the configuration set them,
+// and the menu says which are in force on its last row.
+struct ListingLineCase {
+  const char* name;
+  void (*set)(JobSettings& settings);
+  std::string row;
+};
+
+class MenuListingLine : public ::testing::TestWithParam<ListingLineCase> {};
+
+TEST_P(MenuListingLine, TellsTheListingsInForce) {
+  WindowKit windows;
+  FakeConsole console;
+  MemoryPortOpener ports;
+  MemoryFileSystem files;
+  tolvern::Run run{windows, console, ports, files, RunMode{}};
+  run.default_port = "LPT1:";
+  GetParam().set(run.settings);
+  show_menu(run);
+  EXPECT_EQ(testing::row_text(windows.screen(), 21).substr(13, 54), GetParam().row + "\xB3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MenuListingLine,
+    ::testing::Values(ListingLineCase{"None", [](JobSettings&) {}, std::string(53, ' ')},
+                      ListingLineCase{"Header", [](JobSettings& s) { s.header = true; },
+                                      "Listing: header" + std::string(38, ' ')},
+                      ListingLineCase{"RangeAndTwoUp",
+                                      [](JobSettings& s) {
+                                        s.pages = *parse_page_ranges("2-3,7");
+                                        s.two_up = true;
+                                      },
+                                      "Listing: pages 2-3,7, two-up" + std::string(25, ' ')},
+                      ListingLineCase{"AllOfThemCutToTheFrame",
+                                      [](JobSettings& s) {
+                                        s.header = s.line_numbers = s.two_up = s.wrap = true;
+                                        s.pages = *parse_page_ranges("1-3,7,10-");
+                                      },
+                                      "Listing: header, line numbers, pages 1-3,7,10-, tw..."}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST_F(MenuFixture, ALongDefaultPortStaysInsideTheFrame) {
   run.default_port = "socket://printer-on-the-third-floor.example.com:9100";
   show_menu(run);

@@ -156,6 +156,86 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x1b&l26a0o8c70p0h1X" + kPitch + "\x1b&a10L"}),
     [](const ::testing::TestParamInfo<PitchCase>& p) { return p.param.name; });
 
+struct ListingCase {
+  std::string name;
+  bool header;
+  bool two_up;
+  std::string lines_per_inch, orientation, page_size;
+  JobSettings::PageMargins margins;
+  std::string sequence;
+};
+
+class ListingLayout : public ::testing::TestWithParam<ListingCase> {};
+
+// A header moves the top of the text down by its two lines and shortens the
+// text by them, so the text ends where it would (letter holds 60 lines at 6
+// lines per inch and 80 at 8, under a half-inch top margin of 3 or 4 lines).
+// Two-up: a landscape sheet, 2 lines above and below the halves' 66 lines
+// (letter at 6) at a spacing of 8.5 inch / 70, 16.67 characters per inch,
+// the left half's 80 columns four in from the edge.
+TEST_P(ListingLayout, InTheSetupSequence) {
+  const ListingCase& c = GetParam();
+  JobSettings settings;
+  settings.header = c.header;
+  settings.two_up = c.two_up;
+  settings.lines_per_inch = c.lines_per_inch;
+  settings.orientation = c.orientation;
+  settings.page_size = c.page_size;
+  settings.margins = c.margins;
+  record_orientation_code(settings);
+  EXPECT_EQ(build_setup_sequence(settings), c.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ListingLayout,
+    ::testing::Values(
+        ListingCase{"Header", true, false, "6", "P", "2", {}, "\x1b&l2a0o8c66p5e58f0h1X" + kPitch},
+        ListingCase{
+            "HeaderAtEight", true, false, "8", "P", "2", {}, "\x1b&l2a0o6c88p6e78f0h1X" + kPitch},
+        ListingCase{"HeaderA4Landscape",
+                    true,
+                    false,
+                    "6",
+                    "L",
+                    "26",
+                    {},
+                    "\x1b&l26a1o8c49p5e41f0h1X" + kPitch},
+        ListingCase{"HeaderUnderAnInchTopMargin",
+                    true,
+                    false,
+                    "6",
+                    "P",
+                    "2",
+                    {{}, {}, 72, {}},
+                    "\x1b&l2a0o8c66p8e55f0h1X" + kPitch},
+        ListingCase{"TwoUp",
+                    false,
+                    true,
+                    "6",
+                    "P",
+                    "2",
+                    {},
+                    "\x1b&l2a1o5.8267c70p2e66f0h1X\x1b(s16.67H\x1b&k7.1986H\x1b&a4l83M"},
+        ListingCase{"TwoUpWithHeaders",
+                    true,
+                    true,
+                    "6",
+                    "L",
+                    "2",
+                    {},
+                    "\x1b&l2a1o5.8267c70p4e64f0h1X\x1b(s16.67H\x1b&k7.1986H\x1b&a4l83M"},
+        // 88 lines at 8 lines per inch: a smaller pitch, so the characters fit
+        // the closer lines.
+        ListingCase{"TwoUpAtEight",
+                    false,
+                    true,
+                    "8",
+                    "P",
+                    "2",
+                    {},
+                    "\x1b&l2a1o4.4333c92p2e88f0h1X\x1b(s18.05H\x1b&k6.6482H\x1b&a7l86M"}),
+    [](const ::testing::TestParamInfo<ListingCase>& p) { return p.param.name; });
+
 TEST(SetupSequence, EmptyOrientationKeepsTheCodeAndCountsAsLandscape) {
   JobSettings settings;
   settings.orientation = "P";

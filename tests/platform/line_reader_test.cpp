@@ -5,6 +5,7 @@
 #include "support/bytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -387,6 +388,127 @@ TEST(LineScans, EveryScanFindsWhatTheBytesHold) {
                          marks.high_or_escape}),
                 expected)
           << "round " << round << ": " << testing::escaped(buffer.substr(0, room));
+    }
+  }
+}
+
+// ---- where a piece stands in the file ----------------------------------
+
+struct Piece {
+  std::string text;
+  std::int64_t number;
+  bool continues;
+  friend bool operator==(const Piece&, const Piece&) = default;
+};
+
+void PrintTo(const Piece& piece, std::ostream* os) {
+  *os << piece.number << (piece.continues ? "+" : " ") << testing::escaped(piece.text);
+}
+
+std::vector<Piece> pieces_of(const std::string& bytes, std::size_t chunk) {
+  std::size_t ignored = 0;
+  LineReader reader(std::make_unique<ChunkSource>(bytes, chunk, &ignored));
+  std::vector<Piece> pieces;
+  std::string line;
+  while (reader.next(line)) pieces.push_back({line, reader.line_number(), reader.continues()});
+  return pieces;
+}
+
+// The file's lines as an editor counts them (each end a CR LF, a lone CR or
+// a lone LF; a Ctrl-Z ends the file), each cut into pieces of 255 bytes.
+std::vector<Piece> expected_places(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    line += c;
+    open = true;
+  }
+  if (open) lines.push_back(line);
+  std::vector<Piece> pieces;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& text = lines[n];
+    for (std::size_t at = 0; at == 0 || at < text.size(); at += LineReader::kMaxLine) {
+      pieces.push_back(
+          {text.substr(at, LineReader::kMaxLine), static_cast<std::int64_t>(n + 1), at > 0});
+    }
+  }
+  return pieces;
+}
+
+TEST_P(LineRules, EachPieceKnowsItsLineNumber) {
+  for (const std::size_t chunk : kChunkings) {
+    EXPECT_EQ(pieces_of(GetParam().input, chunk), expected_places(GetParam().input))
+        << "chunk " << chunk;
+  }
+}
+
+// Lines of every kind in turn: plain ones, which a reading that only follows
+// the pages passes by, among empty, long, coded, high and controlled ones.
+std::string mixed_text(unsigned seed) {
+  const std::vector<std::string> kinds = {"plain words of a line",
+                                          "",
+                                          std::string(254, 'p'),
+                                          std::string(255, 'q'),
+                                          std::string(256, 'r'),
+                                          "a \\B code",
+                                          "caf\xc3\xa9",
+                                          "tab\there",
+                                          "form\ffeed",
+                                          "x",
+                                          "DEL\x7f"};
+  const std::vector<std::string> ends = {"\n", "\r", "\r\n", "\n\n"};
+  std::string text;
+  unsigned state = seed;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 1103515245 + 12345;
+    text += kinds[(state >> 8) % kinds.size()] + ends[(state >> 20) % ends.size()];
+  }
+  return text;
+}
+
+bool plain(const std::string& text) {
+  return !text.empty() && text.size() <= LineReader::kMaxLine &&
+         std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
+}
+
+// Passing the plain lines by leaves every other line as a reading of all
+// of them gives it, with its number; those passed are plain, whole lines.
+TEST(LineReaderPass, PassesPlainLinesAndNothingElse) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    const std::string text = mixed_text(seed);
+    const std::vector<Piece> all = pieces_of(text, kWhole);
+    for (const std::size_t chunk : {std::size_t{7}, std::size_t{4096}, kWhole}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " chunk " + std::to_string(chunk));
+      std::size_t ignored = 0;
+      LineReader reader(std::make_unique<ChunkSource>(text, chunk, &ignored));
+      std::size_t at = 0;
+      std::int64_t passed = 0;
+      std::string line;
+      while (true) {
+        for (std::int64_t n = reader.pass_plain_lines(); n > 0; --n, ++at, ++passed) {
+          ASSERT_LT(at, all.size());
+          EXPECT_TRUE(plain(all[at].text)) << testing::escaped(all[at].text);
+          EXPECT_FALSE(all[at].continues);
+          EXPECT_TRUE(at + 1 == all.size() || !all[at + 1].continues);
+        }
+        if (!reader.next(line)) break;
+        ASSERT_LT(at, all.size());
+        EXPECT_EQ((Piece{line, reader.line_number(), reader.continues()}), all[at]);
+        ++at;
+      }
+      EXPECT_EQ(at, all.size());
+      if (chunk != 7) {
+        EXPECT_GT(passed, 50);
+      }
     }
   }
 }
