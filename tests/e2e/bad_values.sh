@@ -29,7 +29,7 @@ expect() {
 # port (here a file that TOLVERN_PORT names) instead.
 export TOLVERN_PORT=$WORK/default.pcl
 output_takes="a file name, or - for standard output"
-lp_takes="lp options: landscape, portrait, orientation-requested=3|4, media=SIZE[,SOURCE], media-source=SOURCE, InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N, lpi=6|8, page-left=POINTS, page-right=POINTS, page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble"
+lp_takes="lp options: landscape, portrait, orientation-requested=3|4, media=SIZE[,SOURCE], media-source=SOURCE, InputSlot=SOURCE, copies=N, sides=SIDES, cpi=N, lpi=6|8, page-left=POINTS, page-right=POINTS, page-top=POINTS, page-bottom=POINTS, PageSize=SIZE, Duplex=None|DuplexNoTumble|DuplexTumble, prettyprint[=true|false], page-ranges=LIST, number-up=1|2, wrap=true|false"
 for spelling in 1 2 3; do
   case $spelling in
     1) argv=(--output "") option=--output takes=$output_takes ;;
