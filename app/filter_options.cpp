@@ -43,8 +43,9 @@ struct PpdCloser {
 
 // The PPD options that map onto Tolvern's settings.
 constexpr std::array<const char*, 4> kPpdOptions = {"PageSize", "InputSlot", "Duplex", "lpi"};
-constexpr std::array<const char*, 5> kTextOptions = {"cpi", "page-left", "page-right", "page-top",
-                                                     "page-bottom"};
+constexpr std::array<const char*, 9> kTextOptions = {"cpi",         "page-left",   "page-right",
+                                                     "page-top",    "page-bottom", "prettyprint",
+                                                     "page-ranges", "number-up",   "wrap"};
 
 void add_word(std::vector<std::string>& words, std::string word) {
   words.push_back(std::move(word));

@@ -45,6 +45,7 @@ int run_tolvern(const CommandLine& command_line, const RunDefaults& defaults, Se
   }
   if (command_line.explain || command_line.preview) {
     run.settings.file_to_print = command_line.file_to_print;
+    run.job_title = command_line.title;
     if (command_line.explain) return explain_file(run, *services.output);
     return preview_file(run, *services.output);
   }

@@ -68,6 +68,7 @@ ListingPlan listing_plan(const Run& run) {
   const auto modified = run.text ? run.text->source().modified() : std::nullopt;
   plan.date = header_date(modified.value_or(std::chrono::system_clock::now()));
   plan.setup_sequence = run.setup_sequence;
+  plan.tables = std::make_shared<const charsets::SetTables>(charsets::SetTables::build());
   return plan;
 }
 

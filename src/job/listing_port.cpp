@@ -138,7 +138,7 @@ std::string group_bytes(const PclGroup& group) {
 ListingPort::ListingPort(std::unique_ptr<Port> inner, ListingPlan plan, std::string_view sent)
     : inner_(std::move(inner)),
       plan_(std::move(plan)),
-      watch_(sheets_, pages::ModelOptions{.keep_cells = false, .keep_lines = false}),
+      watch_(sheets_, pages::ModelOptions{.keep_cells = false, .keep_lines = false}, *plan_.tables),
       scanner_(*this) {
   watch_.feed(sent);
   header_left_ = watch_.state().left;
@@ -269,7 +269,7 @@ std::optional<std::pair<std::size_t, std::size_t>> ListingPort::wrap_point(std::
   if (!scanner_.between_commands()) return std::nullopt;
   Discard discard;
   pages::PageModel trial(discard, pages::ModelOptions{.keep_cells = false, .keep_lines = false},
-                         pages::Checkpoint{0, watch_.page_number(), watch_.state()});
+                         *plan_.tables, pages::Checkpoint{0, watch_.page_number(), watch_.state()});
   trial.feed(row);
   const auto cut = trial.first_cut();
   if (!cut || *cut > row.size()) return std::nullopt;
@@ -431,8 +431,16 @@ void ListingPort::control(char code, std::uint64_t offset) {
     watch_.commands().control(code, offset);
     return;
   }
-  // The job's last form feed on a page the text left empty: no sheet for it.
-  if (text_ended_ && !page_marked_ && !header_drawn_) return;
+  // The job's last form feed on a page the text left empty: that page is
+  // none of the text's. It feeds out only a sheet that holds something
+  // still (the left half, of two-up), and no empty one.
+  if (text_ended_ && !page_marked_ && !header_drawn_) {
+    if (!watch_.state().marked) return;
+    if (sheet_marked_) emit(std::string_view(&code, 1));
+    watch_.commands().control(code, offset);
+    after_sheet_ended(false);
+    return;
+  }
   // An empty page that ends gets its header all the same.
   before_marks();
   if (plan_.two_up && half_ == 0 && !text_ended_) {
@@ -543,12 +551,12 @@ std::string ListingPort::header_bytes(bool with_font) {
   // own making is given back.
   const Coord hmi_back =
       now.hmi != std::llround(static_cast<double>(pages::kInch) / now.primary.pitch) ||
-              now.secondary_active
+              now.shifted_out
           ? now.hmi
           : 0;
   HeaderPieces& pieces = header_pieces_;
-  const HeaderPieces key{now.underline, now.secondary_active, with_font, hmi_back,
-                         half_,         page.size(),          {},        {}};
+  const HeaderPieces key{now.underline, now.shifted_out, with_font, hmi_back,
+                         half_,         page.size(),     {},        {}};
   if (!pieces.same_kind(key)) {
     pieces = key;
     const Coord left = plan_.two_up ? plan_.two_up->left(half_) : header_left_;
@@ -566,7 +574,7 @@ std::string ListingPort::header_bytes(bool with_font) {
     const std::string line = header_line(plan_.name, plan_.date, page, columns);
     head += line.substr(0, line.size() - page.size());
     std::string& tail = pieces.tail;
-    tail = now.secondary_active ? kShiftOut : kShiftIn;
+    tail = now.shifted_out ? kShiftOut : kShiftIn;
     if (hmi_back != 0) {
       tail += "\x1b&k" + decimal(static_cast<double>(hmi_back) / (pages::kInch / 120), 4) + "H";
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "charsets/set_tables.h"
 #include "pages/page_model.h"
 #include "pages/pcl_scanner.h"
 #include "pages/two_up_layout.h"
@@ -31,6 +32,8 @@ struct ListingPlan {
   // Sent again after a reset in the text, so that the halves of a sheet
   // stay where they are.
   std::string setup_sequence;
+  // Which codes print in which symbol set, for the page model.
+  std::shared_ptr<const charsets::SetTables> tables;
 };
 
 // Where a printed line stands in the text file.

@@ -17,6 +17,7 @@
 #include "support/bitmap_font.h"
 #include "support/interpreter_pages.h"
 #include "support/program_harness.h"
+#include "support/set_tables.h"
 
 namespace tolvern::testing {
 namespace {
@@ -88,7 +89,7 @@ struct Collected : pages::PageSink {
 
 std::vector<Page> model_pages(const std::string& stream) {
   Collected sink;
-  pages::PageModel model(sink, {});
+  pages::PageModel model(sink, {}, set_tables());
   model.feed(stream);
   model.finish();
   return std::move(sink.pages);
@@ -100,7 +101,7 @@ std::vector<std::vector<std::string>> model_texts(const std::vector<Page>& pages
   for (const Page& page : pages) {
     texts.emplace_back();
     for (const auto& line : page.lines) {
-      std::string text = pages::line_text(line);
+      std::string text = pages::line_text(line, set_tables());
       if (!text.empty()) texts.back().push_back(std::move(text));
     }
   }
@@ -112,7 +113,7 @@ std::string preview_of(const std::vector<Page>& pages) {
   std::string text;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) text += '\f';
-    for (const std::string& row : pages::page_rows(pages[p])) text += row + "\n";
+    for (const std::string& row : pages::page_rows(pages[p], set_tables())) text += row + "\n";
   }
   return text;
 }
@@ -156,13 +157,13 @@ void expect_interpreter_agrees(const std::vector<Page>& model, const std::string
     const double page_pitch = 72.0 / model[p].layout.characters_per_inch;
     std::vector<const pages::Line*> lines;
     for (const auto& line : model[p].lines) {
-      if (!pages::line_text(line).empty()) lines.push_back(&line);
+      if (!pages::line_text(line, set_tables()).empty()) lines.push_back(&line);
     }
     ASSERT_EQ(printed[p].lines.size(), lines.size()) << "lines on page " << p + 1;
     for (std::size_t l = 0; l < lines.size(); ++l) {
       SCOPED_TRACE("page " + std::to_string(p + 1) + " line " + std::to_string(l + 1));
       const double pitch = pitch_of(printed[p].lines[l], page_pitch);
-      EXPECT_EQ(printed[p].lines[l].text(pitch), pages::line_text(*lines[l]));
+      EXPECT_EQ(printed[p].lines[l].text(pitch), pages::line_text(*lines[l], set_tables()));
       EXPECT_NEAR(printed[p].lines[l].baseline, static_cast<double>(lines[l]->baseline) / 100.0,
                   1.0);
     }
@@ -213,9 +214,11 @@ TEST_P(Header, OnEveryPageWithItsNumberOfAll) {
     EXPECT_EQ(lines.back(), "line " + std::to_string(last));
     EXPECT_EQ(static_cast<int>(lines.size()), last - first + 2);
     // The header's line is two lines above the text's first: itself and a blank.
-    const auto& header = pages[static_cast<std::size_t>(p)].lines.front();
-    const auto& text = pages[static_cast<std::size_t>(p)].lines[1];
-    EXPECT_EQ(text.row - header.row, 2);
+    const Page& shown = pages[static_cast<std::size_t>(p)];
+    const auto& header = shown.lines.front();
+    const auto& text = shown.lines[1];
+    const std::vector<int> rows = pages::line_rows(shown);
+    EXPECT_EQ(rows[1] - rows[0], 2);
     EXPECT_TRUE(header.cells.front().attributes & pages::attribute::kBold);
     EXPECT_FALSE(text.cells.front().attributes & pages::attribute::kBold);
   }
@@ -563,7 +566,7 @@ TEST(TwoUpMargins, ActInsideTheHalf) {
   const auto pages = model_pages(job.stream);
   ASSERT_EQ(pages.size(), 1u);
   const auto& first = pages[0].lines.front();
-  const std::string row = pages::line_text(first);
+  const std::string row = pages::line_text(first, set_tables());
   const std::size_t left_half = row.find("indented left");
   const std::size_t right_half = row.find("indented right");
   ASSERT_NE(left_half, std::string::npos) << row;
