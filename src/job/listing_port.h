@@ -80,9 +80,9 @@ class ListingPort final : public Port, private pages::PclHandler {
   void end_of_text();
 
   // The pages of the text so far (the one under way too, once something is
-  // on it), and how many ended pages went to paper.
+  // on it), and how many of them go to paper.
   int pages() const { return pages_ended_ + (page_marked_ ? 1 : 0); }
-  int pages_printed() const { return pages_printed_; }
+  int pages_printed() const { return pages_printed_ + (page_marked_ && kept() ? 1 : 0); }
   // Lines that were longer than the page and broken at a blank.
   std::int64_t lines_wrapped() const { return lines_wrapped_; }
 

@@ -447,6 +447,8 @@ TEST_P(PageRangeTable, OnlyThosePagesReachPaper) {
   std::vector<std::string> firsts;
   for (const auto& lines : texts) firsts.push_back(lines.empty() ? "" : lines.front());
   EXPECT_EQ(firsts, c.first_lines);
+  // Pages were printed, so nothing is said of a range that printed none.
+  EXPECT_TRUE(job.reports.empty()) << job.reports.front();
   // The printer makes the copies of each page it gets.
   for (const Page& page : pages) EXPECT_EQ(page.layout.copies, c.copies);
   EXPECT_EQ(job.preview, preview_of(pages));
@@ -458,6 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RangeCase{"OneAndTheEnd", {"--pages", "1,4-"}, {"p1 1", "p4 1", "p5 1"}},
         RangeCase{"FromTheStart", {"--pages", "-2"}, {"p1 1", "p2 1"}},
+        RangeCase{"TheLastPageAlone", {"--pages", "5"}, {"p5 1"}},
         RangeCase{"OverlappingRanges", {"--pages", "2-3,3"}, {"p2 1", "p3 1"}},
         RangeCase{"EachCopyHoldsTheRange", {"--pages", "2,5", "-n", "3"}, {"p2 1", "p5 1"}, 3},
         RangeCase{"WithHeaders",
