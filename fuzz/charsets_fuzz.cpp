@@ -237,8 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StandIns stand_ins;
   std::string scratch;
   std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
-  // The text and the printer stream of the whole job: a character cut
-  // between two lines comes out whole with the second.
+  // The text and the printer stream of the whole job: the lines are pieces
+  // of one long line, so a character cut between two comes out whole with
+  // the second.
   std::string all_text;
   std::string all_out;
   bool readable = true;  // every line free of control bytes
@@ -248,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line(text);
     const std::uint64_t stand_ins_before = stand_ins.total();
     const bool held_before = state.held_size != 0;
-    converter.convert(line, scratch, state, stand_ins);
+    converter.convert(line, scratch, state, stand_ins, Converter::Piece::MayGoOn);
     require(line.size() <= (text.size() + 3) * 6 + 8, "a line grew more than six times");
     require(stand_ins.total() - stand_ins_before <= text.size() + 3, "more stand-ins than bytes");
     if (encoding == Encoding::Raw || (!held_before && !has_work(text))) {

@@ -6,6 +6,10 @@
 
 namespace tolvern {
 
+// The most bytes of a text line taken at a time: a longer line comes as
+// pieces of this many bytes, each printed as a line of its own.
+inline constexpr std::size_t kLongestLinePiece = 255;
+
 // What the one pass over a line saw besides its end: where its backslashes
 // stand (the codes start there) and whether it holds a byte above 127 or an
 // ESC (the symbol sets look at those). A line with neither is printed as it

@@ -259,14 +259,16 @@ char* Converter::place_plainly(char* out, char32_t c, StandIns& stand_ins) {
 }
 
 void Converter::convert(std::string& line, std::string& scratch, CharsetState& state,
-                        StandIns& stand_ins) {
-  const std::string_view converted = convert(std::string_view(line), scratch, state, stand_ins);
+                        StandIns& stand_ins, Piece piece) {
+  const std::string_view converted =
+      convert(std::string_view(line), scratch, state, stand_ins, piece);
   if (converted.data() != line.data()) line.assign(converted);
 }
 
 // Kept out of the print loop, which has registers of its own to keep.
 [[gnu::noinline]] std::string_view Converter::convert(std::string_view line, std::string& room,
-                                                      CharsetState& state, StandIns& stand_ins) {
+                                                      CharsetState& state, StandIns& stand_ins,
+                                                      Piece piece) {
   if (encoding_ == Encoding::Raw || !needs_work(line, state)) return line;
   if (state.held_size != 0) {
     joined_.assign(state.held.data(), state.held_size);
@@ -274,7 +276,7 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
     line = joined_;
     state.held_size = 0;
   }
-  const std::size_t cut = cut_character_start(line);
+  const std::size_t cut = piece == Piece::MayGoOn ? cut_character_start(line) : 0;
   const std::string_view text = line.substr(0, line.size() - cut);
 
   // At most six bytes for one (a set change and the code), and room for

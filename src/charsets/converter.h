@@ -69,14 +69,20 @@ class Converter {
   // With tables built already, which the converter borrows.
   Converter(const SetTables& tables, Encoding encoding, const SetList& list);
 
+  // Whether the text of a line ends with it, or may go on in the next piece
+  // of a long line: only then is a character cut at its end held for the
+  // next. At a line's end it is bytes that are no UTF-8, on that line.
+  enum class Piece { WholeLine, MayGoOn };
+
   // Rewrites the line in place; `scratch` is working room a caller keeps
   // (it only grows). A line with nothing to convert is left as it is.
-  void convert(std::string& line, std::string& scratch, CharsetState& state, StandIns& stand_ins);
+  void convert(std::string& line, std::string& scratch, CharsetState& state, StandIns& stand_ins,
+               Piece piece);
   // The same for a line lent as a view: one with nothing to convert is given
   // back as it is, any other is written into `room` (it only grows) and the
   // view given covers what was written there.
   std::string_view convert(std::string_view line, std::string& room, CharsetState& state,
-                           StandIns& stand_ins);
+                           StandIns& stand_ins, Piece piece);
 
   // Whether even a line of ASCII alone needs converting in this state: one
   // that completes a held character, or holds a PC-8 sign after the

@@ -177,6 +177,13 @@ bool opens_soft_font_block(std::string_view line, int literal_mode) {
   return literal_mode == 0 && line == "\\LOAD\\";
 }
 
+// Only a full piece of a long line may go on in the next; the codes change
+// the line's length, so this is told before them.
+charsets::Converter::Piece piece_of(std::string_view line) {
+  return line.size() == kLongestLinePiece ? charsets::Converter::Piece::MayGoOn
+                                          : charsets::Converter::Piece::WholeLine;
+}
+
 }  // namespace
 
 LineOutcome TextLine::take(std::string& line, const std::function<bool()>& cancelled) {
@@ -188,6 +195,7 @@ LineOutcome TextLine::take(std::string& line, LineMarks& marks,
                            const std::function<bool()>& cancelled) {
   codes::CodeState& codes = state_.codes;
   if (opens_soft_font_block(line, codes.literal_mode)) return LineOutcome::FontBlock;
+  const charsets::Converter::Piece piece = piece_of(line);
   std::vector<std::size_t>& backslashes = marks.backslashes;
   // A line without backslashes, bytes above 127 and ESCs has no code and no
   // ESC "(" for the shift-in, and leaves the symbol sets as they are unless
@@ -204,7 +212,7 @@ LineOutcome TextLine::take(std::string& line, LineMarks& marks,
   restore_literal_backslashes(line, codes.literal_backslashes);
   if (converter_ != nullptr && (may_convert || converter_->looks_at_every_line(state_.charsets))) {
     // The codes are done with their working room.
-    converter_->convert(line, scratch_, state_.charsets, state_.stand_ins);
+    converter_->convert(line, scratch_, state_.charsets, state_.stand_ins, piece);
   }
   insert_shift_in(line, state_.shift_in_done);
   return LineOutcome::Printed;
@@ -236,6 +244,7 @@ LineOutcome TextLine::take(std::string_view& line, std::string& room, LineMarks&
 LineOutcome TextLine::take_lent(std::string_view& line, LineMarks& marks,
                                 const std::function<bool()>& cancelled) {
   if (cancelled && cancelled()) return LineOutcome::Cancelled;
+  const charsets::Converter::Piece piece = piece_of(line);
   if (!marks.backslashes.empty()) {
     const LeadingCodes leading =
         translate_leading_fixed_codes(line, marks.backslashes, scratch_, cancelled);
@@ -245,7 +254,7 @@ LineOutcome TextLine::take_lent(std::string_view& line, LineMarks& marks,
   }
   if (converter_ != nullptr &&
       (marks.high_or_escape || converter_->looks_at_every_line(state_.charsets))) {
-    line = converter_->convert(line, converted_, state_.charsets, state_.stand_ins);
+    line = converter_->convert(line, converted_, state_.charsets, state_.stand_ins, piece);
   }
   return LineOutcome::Printed;
 }

@@ -18,7 +18,7 @@ namespace tolvern {
 // 255 bytes, and a piece of exactly 255 bytes takes the line end after it.
 class LineReader {
  public:
-  static constexpr std::size_t kMaxLine = 255;
+  static constexpr std::size_t kMaxLine = kLongestLinePiece;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   explicit LineReader(std::unique_ptr<ByteSource> source);

@@ -40,7 +40,7 @@ TEST_P(ConvertLine, BytesAndSetInForce) {
     StandIns stand_ins;
     std::string line = row.line;
     std::string scratch;
-    converter->convert(line, scratch, state, stand_ins);
+    converter->convert(line, scratch, state, stand_ins, Converter::Piece::WholeLine);
     EXPECT_EQ(line, row.expected);
     EXPECT_EQ(state.in_force, row.after.in_force);
     EXPECT_EQ(state.chosen_here, row.after.chosen_here);
@@ -186,19 +186,21 @@ TEST(ConvertLine, TheSetInForceCarriesToTheNextLine) {
   std::string scratch;
   std::string first = "\xE2\x82\xAC";
   std::string second = "\xC3\xA9\xE2\x82\xAC";
-  converter.convert(first, scratch, state, stand_ins);
-  converter.convert(second, scratch, state, stand_ins);
+  converter.convert(first, scratch, state, stand_ins, Converter::Piece::WholeLine);
+  converter.convert(second, scratch, state, stand_ins, Converter::Piece::WholeLine);
   EXPECT_EQ(first, kEsc + "(19U\x80");
   EXPECT_EQ(second, "\xE9\x80");  // no second change: Windows Latin 1 holds both
 }
 
-// The text file comes in pieces of at most 255 bytes, cut anywhere.
+// The text file comes in pieces of at most 255 bytes, cut anywhere; a
+// character cut at the end of a whole line is never made whole.
 struct CutRow {
   std::string name;
   Encoding encoding;
   std::vector<std::string> lines;
-  std::vector<std::string> expected;  // the last one: what finish() gives
-  std::uint64_t stand_ins = 0;        // "?" the report counts
+  std::vector<std::string> expected;                   // the last one: what finish() gives
+  std::uint64_t stand_ins = 0;                         // "?" the report counts
+  Converter::Piece piece = Converter::Piece::MayGoOn;  // of every line
 };
 
 class CutCharacter : public testing::TestWithParam<CutRow> {};
@@ -211,7 +213,7 @@ TEST_P(CutCharacter, ComesOutWholeWithTheNextLine) {
   std::string scratch;
   std::vector<std::string> out;
   for (std::string line : row.lines) {
-    converter.convert(line, scratch, state, stand_ins);
+    converter.convert(line, scratch, state, stand_ins, row.piece);
     out.push_back(line);
   }
   out.push_back(converter.finish(state, stand_ins));
@@ -248,7 +250,27 @@ INSTANTIATE_TEST_SUITE_P(
         CutRow{"a_lead_byte_that_starts_nothing_is_not_held",
                Encoding::Auto,
                {"a\xC0", "\x80"},
-               {"a\xC0", "\x80", ""}}),
+               {"a\xC0", "\x80", ""}},
+        // A whole line that ends inside a character: its bytes stand on
+        // that line, as any bytes that are no UTF-8.
+        CutRow{"line_ends_inside_a_character_auto",
+               Encoding::Auto,
+               {"x\xC3", "y"},
+               {"x\xC3", "y", ""},
+               0,
+               Converter::Piece::WholeLine},
+        CutRow{"line_ends_inside_a_character_utf8",
+               Encoding::Utf8,
+               {"ok \xE2\x82", "y"},
+               {"ok ??", "y", ""},
+               2,
+               Converter::Piece::WholeLine},
+        CutRow{"line_ends_inside_a_character_after_a_switch_auto",
+               Encoding::Auto,
+               {"\xE2\x82\xAC \xE2\x82"},
+               {kEsc + "(19U\x80 " + kEsc + "(10U\xE2\x82", ""},
+               0,
+               Converter::Piece::WholeLine}),
     [](const auto& row) { return row.param.name; });
 
 TEST(StandInReport, CountsAndTheFirstCharactersNoSetHolds) {
@@ -258,7 +280,7 @@ TEST(StandInReport, CountsAndTheFirstCharactersNoSetHolds) {
   std::string scratch;
   // 中 文 中 字 〇 and a stray byte: four distinct characters, three shown.
   std::string line = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE5\xAD\x97\xE3\x80\x87\xFF";
-  converter.convert(line, scratch, state, stand_ins);
+  converter.convert(line, scratch, state, stand_ins, Converter::Piece::WholeLine);
   EXPECT_EQ(line, "??????");
   EXPECT_EQ(stand_in_summary(stand_ins), "6 characters printed as ?");
   EXPECT_EQ(stand_in_report(stand_ins),

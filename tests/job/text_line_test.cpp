@@ -85,17 +85,21 @@ const charsets::SetTables& tables() {
 }
 
 // The value carries the symbol sets from line to line: a character cut at
-// the end of one line is finished by the next, the set the converter chose
-// stays in force, and what the text still holds at its end comes from
-// finish() and counts as printed as "?" in utf-8 mode.
+// the end of a full piece of a long line is finished by the next piece, one
+// cut at the end of a whole line is a "?" on it (utf-8 mode), the set the
+// converter chose stays in force, and what the text still holds at its end
+// comes from finish() and counts as printed as "?".
 TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
   charsets::Converter converter(tables(), charsets::Encoding::Utf8, charsets::default_set_list());
   TextLine text_line(&converter);
+  const std::string a(251, 'a');
+  const std::string b(250, 'b');
   const std::vector<std::pair<std::string, std::string>> lines = {
-      {"Caf\xC3", "Caf"},
+      {a + "Caf\xC3", a + "Caf"},
       // The first character converted names its set, PC-8 too.
       {"\xA9 5 \xE2\x82\xAC", "\x0f" + kEsc + "(10U\x82 5 " + kEsc + "(19U\x80"},
-      {"\xE2\x82\xAC \xC3", "\x80 "},
+      {"\xE2\x82\xAC \xC3", "\x80 ?"},
+      {"\xE2\x82\xAC " + b + "\xC3", "\x80 " + b},
   };
   for (const auto& [given, printed] : lines) {
     std::string line = given;
@@ -103,9 +107,9 @@ TEST(TextLine, CarriesTheSymbolSetsFromLineToLine) {
     EXPECT_EQ(line, printed);
   }
   EXPECT_EQ(text_line.state().charsets.in_force, charsets::SymbolSet::WindowsLatin1);
-  EXPECT_EQ(text_line.state().stand_ins.total(), 0u);
+  EXPECT_EQ(text_line.state().stand_ins.total(), 1u);
   EXPECT_EQ(text_line.finish(), "?");
-  EXPECT_EQ(text_line.state().stand_ins.invalid_bytes, 1u);
+  EXPECT_EQ(text_line.state().stand_ins.invalid_bytes, 2u);
 }
 
 // A line lent as a view comes out as the same line given as a string,
