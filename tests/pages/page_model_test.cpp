@@ -446,6 +446,25 @@ INSTANTIATE_TEST_SUITE_P(
                                kReset + kEsc + ")8U" + "\x0E\xC5\x0F\x82\r\n", "éé"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
+// After a reset a printer takes the symbol set of its control panel (set
+// here with PJL, as a printer's default is). The job names the set of the
+// first character it converts, again after a reset in the text, so the text
+// prints the same whatever the panel holds, and as the preview shows it.
+class SetOnThePanel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SetOnThePanel, TextPrintsAsThePreviewShowsIt) {
+  const std::string job = job_stream("Caf\xC3\xA9 \xC3\x9C\n\\Z\xC3\xA9t\xC3\xA9\n", kLetter);
+  const auto pages = model_pages(job);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages::line_text(pages[0].lines[0], set_tables()), "Café Ü");
+  EXPECT_EQ(pages::line_text(pages[1].lines[0], set_tables()), "été");
+  const std::string panel =
+      kEsc + "%-12345X@PJL SET SYMSET=" + GetParam() + "\n@PJL ENTER LANGUAGE=PCL\n";
+  expect_same_as_interpreter(pages, panel + job, sheet_of("2", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SetOnThePanel, ::testing::Values("PC8", "ROMAN8", "ISOL1"));
+
 // The one table of which codes print in which set agrees with the
 // interpreter: every code between two bars takes room on the paper where the
 // table has it print, and none where it does not. (Cyrillic and Greek are
