@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,10 @@ struct CommandLine {
   std::optional<std::string> title;        // -t TITLE: the job's name on queues and IPP printers
   std::string file_to_print;               // empty: none named
   std::string printer_port;                // empty: the default port; "cups:DEST" with -d
+  // No options: a Printer Application's job gives them, for a listing's
+  // header in place of the spool file's name and time.
+  std::optional<std::string> document_name;
+  std::optional<std::chrono::system_clock::time_point> document_time;
   // What the options mean for the job besides their settings: one line each
   // for lp options that mean nothing for text on a PCL printer.
   std::vector<std::string> notices;

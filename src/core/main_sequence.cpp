@@ -81,6 +81,8 @@ int run_main_sequence(Run& run, const CommandLine& command_line) {
     run.settings.printer_port = command_line.output.value_or(command_line.printer_port);
     run.output_file = command_line.output;
     run.job_title = command_line.title;
+    run.document_name = command_line.document_name;
+    run.document_time = command_line.document_time;
     show_menu(run);
     // The direct start and batch mode end at an error as they always did;
     // once the fields were edited, a port that cannot be opened is edited again.

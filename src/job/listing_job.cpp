@@ -64,8 +64,11 @@ ListingPlan listing_plan(const Run& run) {
   }
   const std::string& file = settings.file_to_print;
   // Standard input has no name: the job's title (-t) if it has one.
-  plan.name = printed_name(file == "-" ? run.job_title.value_or("standard input") : file);
-  const auto modified = run.text ? run.text->source().modified() : std::nullopt;
+  plan.name = printed_name(
+      run.document_name.value_or(file == "-" ? run.job_title.value_or("standard input") : file));
+  const auto modified = run.document_time ? run.document_time
+                        : run.text        ? run.text->source().modified()
+                                          : std::nullopt;
   plan.date = header_date(modified.value_or(std::chrono::system_clock::now()));
   plan.setup_sequence = run.setup_sequence;
   plan.tables = std::make_shared<const charsets::SetTables>(charsets::SetTables::build());

@@ -208,6 +208,8 @@ bool tolvern_driver(pappl_system_t* system, const char* driver_name, const char*
 
   *driver_attrs = ippNew();
   set_vendor_attributes(d, *driver_attrs, defaults);
+  // PAPPL 1.3 takes a job's page-ranges only where the printer says so.
+  ippAddBoolean(*driver_attrs, IPP_TAG_PRINTER, "page-ranges-supported", 1);
   return true;
 }
 

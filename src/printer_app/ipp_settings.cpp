@@ -35,13 +35,23 @@ const std::vector<std::string_view>& source_table() {
 
 // The pitches a menu offers: pica, elite, and the narrower ones of a
 // printer's fixed fonts; a job may ask for any pitch the setting takes.
-const std::array<VendorAttribute, 5> kVendor = {{
+// number-up is IPP's own, but PAPPL 1.3 knows nothing of it: as a vendor
+// attribute it is offered, shown and kept like the others.
+const std::array<VendorAttribute, 9> kVendor = {{
     {"lpi", VendorSyntax::Integers, {"6", "8"}},
     {"cpi", VendorSyntax::Keywords, {"10", "12", "15", "16.67", "20"}},
     {"encoding", VendorSyntax::Keywords, {"auto", "utf-8", "raw"}},
     {"symbol-sets", VendorSyntax::Text, {}},
     {"pjl", VendorSyntax::Keywords, {"off", "on"}},
+    {"header", VendorSyntax::Keywords, {"off", "on"}},
+    {"line-numbers", VendorSyntax::Keywords, {"off", "on"}},
+    {"number-up", VendorSyntax::Integers, {"1", "2"}, "two-up", {{"1", "off"}, {"2", "on"}}},
+    {"wrap", VendorSyntax::Keywords, {"off", "on"}},
 }};
+
+// A client's "to the end": the highest page IPP can name. Nine digits are
+// more pages than any job has, and as many as the pages setting reads.
+constexpr int kLastPageNamed = 999'999'999;
 
 // The setting's value as the run holds it for a word the rule takes.
 template <typename Field>
@@ -96,6 +106,10 @@ std::string pitch_word(int hundredths) {
     if (fraction % 10 != 0) word += static_cast<char>('0' + fraction % 10);
   }
   return word;
+}
+
+std::string switch_word(bool on) {
+  return on ? "on" : "off";
 }
 
 std::string set_list_words(const charsets::SetList& sets) {
@@ -167,10 +181,28 @@ JobWords job_setting_words(const IppJob& job) {
   if (!job.sides.empty() && !words.add("sides", "sides", job.sides)) {
     return std::move(words).result();
   }
+  if (!job.page_ranges.empty() && !words.add("pages", "page-ranges", job.page_ranges)) {
+    return std::move(words).result();
+  }
   for (const auto& [name, value] : job.vendor) {
-    const bool known = std::ranges::find(kVendor, name, &VendorAttribute::name) != kVendor.end();
-    if (!known || value.empty()) continue;
-    if (!words.add(name, name, value)) break;
+    const auto vendor = std::ranges::find(kVendor, name, &VendorAttribute::name);
+    if (vendor == kVendor.end() || value.empty()) continue;
+    if (vendor->setting.empty()) {
+      if (!words.add(name, name, value)) break;
+      continue;
+    }
+    const auto word = std::ranges::find(vendor->words, std::string_view(value),
+                                        &std::pair<std::string_view, std::string_view>::first);
+    if (word == vendor->words.end()) {
+      std::string takes;
+      for (std::string_view offered : vendor->supported) {
+        takes += takes.empty() ? "" : ", ";
+        takes += offered;
+      }
+      words.refuse(name + " '" + value + "' is not supported (" + name + " takes " + takes + ")");
+      break;
+    }
+    if (!words.add(vendor->setting, name, word->second)) break;
   }
   return std::move(words).result();
 }
@@ -195,9 +227,25 @@ PrinterDefaults printer_defaults(const JobSettings& settings) {
                      {"cpi", pitch_word(settings.pitch_hundredths)},
                      {"encoding", encoding_word(settings.encoding)},
                      {"symbol-sets", set_list_words(settings.symbol_sets)},
-                     {"pjl", settings.pjl ? "on" : "off"}};
+                     {"pjl", switch_word(settings.pjl)},
+                     {"header", switch_word(settings.header)},
+                     {"line-numbers", switch_word(settings.line_numbers)},
+                     {"number-up", settings.two_up ? "2" : "1"},
+                     {"wrap", switch_word(settings.wrap)}};
   std::erase_if(defaults.vendor, [](const auto& named) { return named.second.empty(); });
   return defaults;
+}
+
+std::string page_ranges_words(std::span<const IppRange> ranges) {
+  std::string words;
+  for (const IppRange& range : ranges) {
+    if (!words.empty()) words += ',';
+    words += std::to_string(range.lower);
+    if (range.upper == range.lower) continue;
+    words += '-';
+    if (range.upper < kLastPageNamed) words += std::to_string(range.upper);
+  }
+  return words;
 }
 
 std::vector<std::string> offered_values(const VendorAttribute& vendor,

@@ -23,14 +23,20 @@ std::span<const PaperName> paper_names();
 // The paper sources: media-source keywords are the settings' own tray words.
 std::span<const std::string_view> source_names();
 
-// A setting with no standard IPP attribute, offered as a vendor attribute of
-// the same name as the setting. Integers and keywords list their values in
-// NAME-supported; text has no NAME-supported.
+// A setting offered through PAPPL's vendor attributes (NAME, NAME-default,
+// NAME-supported; on the web page and kept in the state file): mostly one
+// with no standard IPP attribute, of the same name as the setting. Integers
+// and keywords list their values in NAME-supported; text has no
+// NAME-supported.
 enum class VendorSyntax { Integers, Keywords, Text };
 struct VendorAttribute {
-  std::string_view name;  // the setting's name: "lpi"
+  std::string_view name;  // the IPP name: "lpi", "number-up"
   VendorSyntax syntax;
   std::vector<std::string_view> supported;
+  // Where the IPP name is not the setting's ("number-up" sets "two-up"): the
+  // setting, and the setting's word for each value.
+  std::string_view setting = {};
+  std::vector<std::pair<std::string_view, std::string_view>> words = {};
 };
 std::span<const VendorAttribute> vendor_attributes();
 
@@ -42,9 +48,19 @@ struct IppJob {
   std::string media_source;  // a media-source keyword; empty: none
   int orientation = 7;       // orientation-requested: 3 portrait .. 6, 7 none
   int copies = 1;
-  std::string sides;   // empty when neither the job nor the printer asks for two sides
-  NamedValues vendor;  // vendor attribute name and value as text
+  std::string sides;             // empty when neither the job nor the printer asks for two sides
+  NamedValues vendor;            // vendor attribute name and value as text
+  std::string page_ranges = {};  // as the pages setting takes them: "2-3", "5-"; empty: every page
 };
+
+// IPP's page-ranges (lower and upper page of each range) as the pages
+// setting's words: "1-3,7,10-". An upper page as high as IPP goes (a client's
+// "to the end") leaves the range open.
+struct IppRange {
+  int lower;
+  int upper;
+};
+std::string page_ranges_words(std::span<const IppRange> ranges);
 
 // The job's settings as the command line's words, in the order they apply,
 // or the message that names the value no setting takes.

@@ -106,6 +106,16 @@ constexpr const char* kStrings =
     "\"pjl\" = \"PJL job and the printer's report\";\n"
     "\"pjl.off\" = \"Off\";\n"
     "\"pjl.on\" = \"On\";\n"
+    "\"header\" = \"Page headers (name, date, page N of M)\";\n"
+    "\"header.off\" = \"Off\";\n"
+    "\"header.on\" = \"On\";\n"
+    "\"line-numbers\" = \"Line numbers\";\n"
+    "\"line-numbers.off\" = \"Off\";\n"
+    "\"line-numbers.on\" = \"On\";\n"
+    "\"number-up\" = \"Pages on a sheet\";\n"
+    "\"wrap\" = \"Long lines\";\n"
+    "\"wrap.off\" = \"Cut at the margin\";\n"
+    "\"wrap.on\" = \"Wrapped at a blank\";\n"
     "\"media-source.current\" = \"Current\";\n"
     "\"media-source.upper\" = \"Upper tray\";\n";
 

@@ -1,9 +1,11 @@
 #include "printer_app/text_job.h"
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "base/status_numbers.h"
 #include "core/startup.h"
@@ -57,6 +59,16 @@ IppJob ipp_job(pappl_job_t* job, const pappl_pr_options_t& options) {
   if (papplJobGetAttribute(job, "sides") != nullptr || options.sides != PAPPL_SIDES_ONE_SIDED) {
     ipp.sides = sides_keyword(options.sides);
   }
+  // PAPPL 1.3 takes one range at most.
+  if (ipp_attribute_t* ranges = papplJobGetAttribute(job, "page-ranges")) {
+    std::vector<IppRange> pages;
+    for (int i = 0; i < ippGetCount(ranges); ++i) {
+      int upper = 0;
+      const int lower = ippGetRange(ranges, i, &upper);
+      pages.push_back({lower, upper});
+    }
+    ipp.page_ranges = page_ranges_words(pages);
+  }
   // PAPPL 1.3 hands over the job's own vendor values only; the printer's
   // defaults stand for the others.
   for (const VendorAttribute& vendor : vendor_attributes()) {
@@ -100,6 +112,10 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
   line.file_to_print = papplJobGetFilename(job);
   // The job's name, not the spool file's, for the printer's panel.
   line.title = papplJobGetName(job);
+  // A listing's header names the job's document and dates it when it came,
+  // not by the spool file's name.
+  line.document_name = papplJobGetName(job);
+  line.document_time = std::chrono::system_clock::from_time_t(papplJobGetTimeCreated(job));
   line.printer_port = port_name.value_or(papplPrinterGetDeviceURI(printer));
 
   JobConsole console(job);

@@ -55,6 +55,11 @@ class Run {
   // -t: the job's name on print queues and IPP printers, in place of the
   // text file's.
   std::optional<std::string> job_title;
+  // What a listing's header says of the text in place of its file's name
+  // and time, where the file is no name a reader knows (a Printer
+  // Application's spool file): the document's name, when it was received.
+  std::optional<std::string> document_name;
+  std::optional<std::chrono::system_clock::time_point> document_time;
   std::int64_t line_count = 0;     // keeps counting past 32767
   std::int64_t lines_wrapped = 0;  // by the listing's word wrap, once the job has ended
   // The job's last bytes (its form feed, the PJL job's end) are written: a

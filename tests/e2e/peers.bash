@@ -372,7 +372,8 @@ app_ipp() {
 # iso_a4_210x297mm", "enum orientation-requested 4"), then waits for the job
 # to end. ipptool's verbose output is in $WORK/job.out; the job's state,
 # message and the printer's state reasons in $JOB_STATE, $JOB_MESSAGE and
-# $PRINTER_REASONS.
+# $PRINTER_REASONS, the time it was created (as date -d takes it) in
+# $JOB_CREATED.
 app_print() {
   local printer=$1 format=$2 file=$3 attribute
   shift 3
@@ -397,4 +398,5 @@ app_print() {
   JOB_STATE=$(sed -n 's/^ *job-state (enum) = //p' "$WORK/job.out" | tail -n 1)
   JOB_MESSAGE=$(sed -n 's/^ *job-state-message (textWithoutLanguage) = //p' "$WORK/job.out" | tail -n 1)
   PRINTER_REASONS=$(sed -n 's/^ *printer-state-reasons ([^)]*) = //p' "$WORK/job.out" | tail -n 1)
+  JOB_CREATED=$(sed -n 's/^ *date-time-at-creation (dateTime) = //p' "$WORK/job.out" | tail -n 1)
 }

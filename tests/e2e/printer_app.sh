@@ -2,7 +2,8 @@
 # tolvern-printer-app as an IPP client meets it, on 127.0.0.1: the printer's
 # attributes; text jobs whose device file holds byte for byte what
 # `tolvern --batch` writes with the same settings (soft fonts from the
-# configuration's font path, UTF-8 in the printer's symbol sets); PCL passed
+# configuration's font path, UTF-8 in the printer's symbol sets, pitches,
+# listings with headers, line numbers, page ranges, two-up, wrap); PCL passed
 # through; a device that refuses connections aborts the job with the reason
 # and the printer shows it, and the next job prints once the device is back;
 # a file device outside the application's folder is refused; the printers
@@ -36,7 +37,13 @@ for want in \
   'cpi-supported (1setOf keyword) = 10,12,15,16.67,20' \
   'cpi-default (keyword) = 12' \
   'encoding-supported (1setOf keyword) = auto,utf-8,raw' \
-  'pjl-supported (1setOf keyword) = off,on'; do
+  'pjl-supported (1setOf keyword) = off,on' \
+  'header-supported (1setOf keyword) = off,on' \
+  'line-numbers-supported (1setOf keyword) = off,on' \
+  'wrap-supported (1setOf keyword) = off,on' \
+  'number-up-supported (1setOf integer) = 1,2' \
+  'number-up-default (integer) = 1' \
+  'page-ranges-supported (boolean) = true'; do
   grep -qF -- "$want" attributes.txt || fail "the printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
 done
 
@@ -73,6 +80,36 @@ check_text_job jis-b5-large-capacity "--paper jis-b5 --tray large-capacity" \
   "collection media-col {MEMBER keyword media-size-name jis_b5_182x257mm MEMBER keyword media-source large-capacity}"
 grep -q "$(printf '\033\\*c1d5F')" "$APP_OUTPUT/office.pcl" || fail "the soft font was not sent"
 
+# Listings as tolvern --batch prints them. The header names the job's
+# document (its job-name) and dates it when the job came: tolvern --batch
+# reads a file of that name and time.
+awk 'BEGIN { for (i = 1; i <= 150; i++) { printf "listing line %03d", i
+  if (i % 9 == 0) for (j = 0; j < 24; j++) printf " and more words"
+  printf "\r\n" } }' >notes.txt
+check_listing_job() {
+  local name=$1 options=$2
+  shift 2
+  app_print office text/plain notes.txt "name job-name notes.txt" "$@"
+  [ "$JOB_STATE" = completed ] || fail "$name: job $JOB_STATE: $JOB_MESSAGE"
+  touch -d "$JOB_CREATED" notes.txt
+  # shellcheck disable=SC2086 # the options are words
+  run_tolvern $options notes.txt "want-$name.pcl"
+  [ $status -eq 0 ] || fail "$name: tolvern --batch: $(cat err.txt)"
+  cmp "want-$name.pcl" "$APP_OUTPUT/office.pcl" ||
+    fail "$name: the device holds other bytes than tolvern --batch $options writes"
+}
+check_listing_job header-line-numbers "--header --line-numbers" "keyword header on" \
+  "keyword line-numbers on"
+header=$(date -d "$JOB_CREATED" '+%Y-%m-%d %H:%M')
+grep -qaE "notes\.txt +$header +Page 1 of 3" "$APP_OUTPUT/office.pcl" ||
+  fail "the header does not name the job, its time and Page 1 of 3"
+check_listing_job page-range "--pages 2-3" "rangeOfInteger page-ranges 2-3"
+check_listing_job to-the-end "--header --pages 3-" "rangeOfInteger page-ranges 3-2147483647" \
+  "keyword header on"
+check_listing_job two-up-wrap "--two-up --wrap" "integer number-up 2" "keyword wrap on"
+check_listing_job one-up-no-wrap "--paper a4" "integer number-up 1" "keyword wrap off" \
+  "keyword media iso_a4_210x297mm"
+
 # The application's own command line sends a document without its format:
 # text and PCL are told by their first bytes.
 "$APP_PROGRAM" submit -u "ipp://127.0.0.1:$APP_PORT/ipp/print/office" -o media=iso_a4_210x297mm \
@@ -84,7 +121,8 @@ until cmp -s want-a4-landscape.pcl "$APP_OUTPUT/office.pcl"; do
 done
 
 # A value no setting takes: the job ends aborted, saying which.
-for refused in "keyword encoding ebcdic|encoding 'ebcdic'" "keyword cpi 100|cpi '100'"; do
+for refused in "keyword encoding ebcdic|encoding 'ebcdic'" "keyword cpi 100|cpi '100'" \
+  "integer number-up 4|number-up '4'" "keyword wrap maybe|wrap 'maybe'"; do
   app_print office text/plain letter.txt "${refused%%|*}"
   [ "$JOB_STATE" = aborted ] || fail "${refused%%|*}: job $JOB_STATE"
   case $JOB_MESSAGE in *"${refused#*|}"*) ;; *) fail "${refused%%|*}: '$JOB_MESSAGE'" ;; esac
@@ -165,6 +203,7 @@ ipptool -tv "ipp://127.0.0.1:$APP_PORT/ipp/print/office" /dev/stdin >set.out 2>&
   ATTR integer lpi-default 8
   ATTR keyword encoding-default raw
   ATTR keyword cpi-default 10
+  ATTR integer number-up-default 2
   STATUS successful-ok
 }
 END
@@ -172,18 +211,19 @@ stop_printer_app
 start_printer_app
 app_print office text/plain letter.txt
 [ "$JOB_STATE" = completed ] || fail "after the restart: job $JOB_STATE: $JOB_MESSAGE"
-run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw --cpi 10 letter.txt want-kept.pcl
+run_tolvern --paper a4 --tray manual --lpi 8 --encoding raw --cpi 10 --two-up letter.txt want-kept.pcl
 cmp want-kept.pcl "$APP_OUTPUT/office.pcl" || fail "the defaults set over IPP did not outlive the restart"
 
 # A new printer starts from the configuration's settings.
 stop_printer_app
-printf 'paper = a4\norientation = landscape\ntray = manual\nsides = two-sided-long-edge\nlpi = 8\ncpi = 13.5\n' >>etc/tolvern.conf
+printf 'paper = a4\norientation = landscape\ntray = manual\nsides = two-sided-long-edge\nlpi = 8\ncpi = 13.5\nline-numbers = on\nwrap = on\n' >>etc/tolvern.conf
 start_printer_app "$WORK/app2"
 touch "$APP_OUTPUT/fresh.pcl"
 add_app_printer fresh "file://$APP_OUTPUT/fresh.pcl" || fail "the printer of the new configuration was not added"
 # A pitch the menu has no choice for is the default, and one of the choices.
 app_ipp fresh printer-attributes.test >attributes.txt || fail "attributes of the new printer: $(grep -E 'FAIL|EXPECTED' attributes.txt)"
-for want in 'cpi-supported (1setOf keyword) = 10,12,15,16.67,20,13.5' 'cpi-default (keyword) = 13.5'; do
+for want in 'cpi-supported (1setOf keyword) = 10,12,15,16.67,20,13.5' 'cpi-default (keyword) = 13.5' \
+  'line-numbers-default (keyword) = on' 'wrap-default (keyword) = on' 'header-default (keyword) = off'; do
   grep -qF -- "$want" attributes.txt || fail "the new printer does not report $want: $(grep -F "${want%% *}" attributes.txt)"
 done
 app_print fresh text/plain letter.txt

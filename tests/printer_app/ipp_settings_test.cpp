@@ -103,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         JobCase{"PitchNotTaken", {"", "", 7, 1, "", {{"cpi", "0"}}}, {}, "cpi '0'"},
         JobCase{"PitchTooFine", {"", "", 7, 1, "", {{"cpi", "12.345"}}}, {}, "cpi '12.345'"},
+        JobCase{"ListingSwitches",
+                {"", "", 7, 1, "", {{"header", "on"}, {"line-numbers", "on"}, {"wrap", "off"}}},
+                {{"copies", "1"}, {"header", "on"}, {"line-numbers", "on"}, {"wrap", "off"}},
+                ""},
+        JobCase{"TwoUp",
+                {"", "", 7, 1, "", {{"number-up", "2"}}},
+                {{"copies", "1"}, {"two-up", "on"}},
+                ""},
+        JobCase{"OneUp",
+                {"", "", 7, 1, "", {{"number-up", "1"}}},
+                {{"copies", "1"}, {"two-up", "off"}},
+                ""},
+        JobCase{"FourUpNotTaken",
+                {"", "", 7, 1, "", {{"number-up", "4"}}},
+                {},
+                "number-up '4' is not supported (number-up takes 1, 2)"},
+        JobCase{"HeaderNotTaken", {"", "", 7, 1, "", {{"header", "maybe"}}}, {}, "header 'maybe'"},
+        JobCase{"PageRangesBeforeTheVendorValues",
+                {"", "", 7, 1, "", {{"wrap", "on"}}, "2-3,7-"},
+                {{"copies", "1"}, {"pages", "2-3,7-"}, {"wrap", "on"}},
+                ""},
+        JobCase{"PageBeyondWhatThePagesSettingReads",
+                {"", "", 7, 1, "", {}, "1000000000-"},
+                {},
+                "page-ranges '1000000000-'"},
         JobCase{"UnknownMedia", {"iso_a0_841x1189mm", "", 3, 1, "", {}}, {}, "iso_a0_841x1189mm"},
         JobCase{"UnknownSource", {"", "tray-9", 3, 1, "", {}}, {}, "media-source 'tray-9'"},
         JobCase{"TooManyCopies", {"", "", 3, 1000, "", {}}, {}, "copies '1000'"},
@@ -174,6 +199,10 @@ TEST_P(PrinterDefaultsFromSettings, ComeBackAsTheSameSettings) {
   EXPECT_EQ(printed.encoding, configured.encoding);
   EXPECT_EQ(printed.symbol_sets, configured.symbol_sets);
   EXPECT_EQ(printed.pjl, configured.pjl);
+  EXPECT_EQ(printed.header, configured.header);
+  EXPECT_EQ(printed.line_numbers, configured.line_numbers);
+  EXPECT_EQ(printed.two_up, configured.two_up);
+  EXPECT_EQ(printed.wrap, configured.wrap);
   EXPECT_EQ(printed.sides.empty() ? "0" : printed.sides,
             configured.sides.empty() ? "0" : configured.sides);
 }
@@ -190,13 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"cpi", "16.67"},
                                     {"encoding", "utf-8"},
                                     {"symbol-sets", "Roman-8"},
-                                    {"pjl", "on"}},
+                                    {"pjl", "on"},
+                                    {"header", "on"},
+                                    {"line-numbers", "on"},
+                                    {"two-up", "on"},
+                                    {"wrap", "on"}},
                                    "iso_a4_210x297mm",
                                    "manual",
                                    4,
                                    "two-sided-short-edge"},
                       DefaultsCase{"LedgerFromTheEnvelopeFeeder",
-                                   {{"paper", "ledger"}, {"tray", "envelope-feeder"}},
+                                   {{"paper", "ledger"},
+                                    {"tray", "envelope-feeder"},
+                                    {"line-numbers", "yes"},
+                                    {"wrap", "true"}},
                                    "na_ledger_11x17in",
                                    "envelope-feeder",
                                    3,
@@ -208,6 +244,37 @@ INSTANTIATE_TEST_SUITE_P(
                           "envelope",
                           3,
                           "one-sided"}),
+    [](const auto& param_info) {
+      return test_names::case_name(param_info.index, param_info.param.name);
+    });
+
+// IPP's page ranges as the words of the pages setting, which takes them.
+struct RangesCase {
+  std::string name;
+  std::vector<IppRange> ranges;
+  std::string words;
+};
+
+class PageRangesFromIpp : public ::testing::TestWithParam<RangesCase> {};
+
+TEST_P(PageRangesFromIpp, AreThePagesSettingsWords) {
+  const std::string words = page_ranges_words(GetParam().ranges);
+  EXPECT_EQ(words, GetParam().words);
+  JobSettings settings;
+  if (!words.empty()) {
+    ASSERT_TRUE(find_job_setting("pages")->apply(settings, words)) << words;
+    EXPECT_EQ(settings.pages.text(), words);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, PageRangesFromIpp,
+    ::testing::Values(RangesCase{"None", {}, ""}, RangesCase{"OnePage", {{4, 4}}, "4"},
+                      RangesCase{"FromTo", {{2, 3}}, "2-3"},
+                      RangesCase{"ToTheEndAsClientsSayIt", {{5, 2147483647}}, "5-"},
+                      RangesCase{"ToTheLastPageNamed", {{5, 999999999}}, "5-"},
+                      RangesCase{"JustBelowIt", {{5, 999999998}}, "5-999999998"},
+                      RangesCase{"Several", {{1, 3}, {7, 7}, {10, 2147483647}}, "1-3,7,10-"}),
     [](const auto& param_info) {
       return test_names::case_name(param_info.index, param_info.param.name);
     });
