@@ -57,6 +57,44 @@ done
 grep -qx 'tolvern: -o fit-to-page means nothing for text on a PCL printer: ignored' err.txt ||
   fail "-o fit-to-page: $(cat err.txt)"
 
+# lp's spellings of the listings give the bytes of Tolvern's own options,
+# which are no plain job's; an lp option that turns one off (wrap=false,
+# number-up=1), also after the option that turned it on, gives the plain job.
+# Rows: the lp words | Tolvern's words (none: the plain job).
+{
+  seq 1 80 | sed 's/^/line /'
+  printf 'word %.0s' $(seq 1 40)
+  echo
+} >long.txt
+"$TOLVERN" --batch long.txt plain.pcl || fail "the plain listing: status $?"
+rows=(
+  "-o prettyprint|--header"
+  "-o prettyprint=true|--header"
+  "--header -o prettyprint=false|"
+  "-o page-ranges=2|--pages 2"
+  "-P 2|--pages 2"
+  "-o number-up=2|--two-up"
+  "-o wrap=true|--wrap"
+  "-o wrap=false|"
+  "--wrap -o wrap=false|"
+  "--two-up -o number-up=1|"
+)
+for row in "${rows[@]}"; do
+  lp=${row%%|*}
+  own=${row#*|}
+  rm -f lp.pcl own.pcl
+  # shellcheck disable=SC2086 # the words are split on purpose
+  "$TOLVERN" --batch $lp long.txt lp.pcl 2>err.txt || fail "$lp: status $?: $(cat err.txt)"
+  if [ -n "$own" ]; then
+    # shellcheck disable=SC2086
+    "$TOLVERN" --batch $own long.txt own.pcl 2>err.txt || fail "$own: status $?: $(cat err.txt)"
+    ! cmp -s plain.pcl own.pcl || fail "$own gives the plain job's bytes"
+  else
+    cp plain.pcl own.pcl
+  fi
+  cmp -s own.pcl lp.pcl || fail "$lp gives other bytes than ${own:-the plain job}"
+done
+
 # -t names the job where the printer shows a name: the PJL wrapper's.
 rm -f out.pcl
 "$TOLVERN" --batch h.txt --pjl -t "Q3 report" out.pcl 2>err.txt || fail "-t: $(cat err.txt)"
