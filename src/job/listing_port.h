@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "charsets/set_tables.h"
 #include "pages/page_model.h"
@@ -73,6 +74,12 @@ class ListingPort final : public Port, private pages::PclHandler {
   // the listing adds nothing to them that counts (plain_rows_will_do).
   bool plain_rows_will_do() const;
   void plain_rows(std::int64_t rows);
+  // For a port that prints: how many rows of plain text (lines as
+  // plain_rows takes them) may go to the printer as they are, nothing added,
+  // before the page under way ends; 0 where each line must be taken on its
+  // own. Then those lines, each without its line end.
+  std::int64_t plain_room() const;
+  void print_plain_lines(const std::vector<std::string_view>& lines);
 
   // The text has ended: the job's last form feed ends the last page only
   // when something is on it, so a text that fills its last page whole

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/termination.h"
 #include "errors/run_error.h"
@@ -45,8 +47,8 @@ class LineCount {
   LineCount(const LineCount&) = delete;
   LineCount& operator=(const LineCount&) = delete;
 
-  void count() {
-    ++run_.line_count;
+  void count(std::int64_t lines = 1) {
+    run_.line_count += lines;
     run_.show_if_due();
   }
 
@@ -162,7 +164,30 @@ void print_file(Run& run) {
     end_job(run, count, charsets, text_line, listing, exit_status::kCancelled);
   }
 
-  while (at(Location::ReadLine, [&] { return run.text->next(line, storage, marks); })) {
+  // Most lines of most texts are plain: where the listing adds nothing to
+  // them, the run of them that the reader holds goes out as it is, up to the
+  // end of the page, with no look at each one.
+  std::vector<std::string_view> plain_lines;
+  const auto print_plain_lines = [&] {
+    const charsets::Converter* converter = charsets.converter();
+    if (converter != nullptr && converter->looks_at_every_line(text_line.state().charsets)) return;
+    const std::int64_t rows = listing->plain_room();
+    if (rows == 0) return;
+    plain_lines.clear();
+    run.text->pass_plain_lines(rows, &plain_lines);
+    if (plain_lines.empty()) return;
+    throw_if_terminated();
+    if (cancelled && cancelled()) {
+      count.count();
+      end_job(run, count, charsets, text_line, listing, exit_status::kCancelled);
+    }
+    at(Location::WriteLine, [&] { listing->print_plain_lines(plain_lines); });
+    count.count(static_cast<std::int64_t>(plain_lines.size()));
+  };
+
+  while (true) {
+    if (listing != nullptr) print_plain_lines();
+    if (!at(Location::ReadLine, [&] { return run.text->next(line, storage, marks); })) break;
     throw_if_terminated();
     const LinePlace place = listing != nullptr ? place_of(*run.text, line) : LinePlace{};
     switch (take_line(text_line, line, room, marks, count, cancelled)) {

@@ -340,20 +340,24 @@ bool PageModel::plain_row(bool has_text) {
 }
 
 std::int64_t PageModel::plain_rows(std::int64_t rows) {
-  if (rows <= 0 || options_.keep_cells || state_.wrap || state_.in_hpgl ||
-      state_.line_termination != 0 || state_.vmi <= 0) {
-    return 0;
-  }
-  const Coord bottom = state_.perforation_skip ? state_.top + state_.text_length : state_.length;
-  const Coord room = bottom - settled_y();
-  if (room < state_.vmi) return 0;
-  const std::int64_t taken = std::min(rows, room / state_.vmi);
+  const std::int64_t taken = std::min(rows, plain_room());
+  if (taken <= 0) return 0;
   settle_y();
   state_.last_width = state_.hmi;
   mark_page();
   state_.y += taken * state_.vmi;
   state_.x = state_.left;
   return taken;
+}
+
+std::int64_t PageModel::plain_room() const {
+  if (options_.keep_cells || state_.wrap || state_.in_hpgl || state_.line_termination != 0 ||
+      state_.vmi <= 0) {
+    return 0;
+  }
+  const Coord bottom = state_.perforation_skip ? state_.top + state_.text_length : state_.length;
+  const Coord room = bottom - settled_y();
+  return room < state_.vmi ? 0 : room / state_.vmi;
 }
 
 void PageModel::mark_unseen() {

@@ -180,6 +180,8 @@ class PageModel : private PclHandler {
   // As many as fit of `rows` such lines, each with text, up to the one
   // whose line feed would end the page; gives how many were taken.
   std::int64_t plain_rows(std::int64_t rows);
+  // How many such lines plain_rows would take now.
+  std::int64_t plain_room() const;
 
   // Something the model is not shown is printed where the cursor stands
   // and the cursor is put back (a listing's header, for a pass that only

@@ -122,7 +122,8 @@ bool LineReader::take_pending_line_end() {
   return false;
 }
 
-std::int64_t LineReader::pass_plain_lines() {
+std::int64_t LineReader::pass_plain_lines(std::int64_t most, std::vector<std::string_view>* lines) {
+  if (most <= 0) return 0;
   if (pending_ == Pending::LineEndAfterPiece) return 0;
   if (pending_ == Pending::LfAfterCr) {
     if (begin_ == end_) return 0;  // what follows the CR is not read yet
@@ -155,8 +156,9 @@ std::int64_t LineReader::pass_plain_lines() {
           ++next;
         }
       }
-      ++passed;
+      if (lines != nullptr) lines->emplace_back(data + line_start, length);
       line_start = next;
+      if (++passed == most) return passed_lines(line_start, passed);
     }
   }
   return passed_lines(line_start, passed);

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/line_scan.h"
 #include "base/plain_scan.h"
@@ -42,8 +44,12 @@ class LineReader {
   // that are plain: printable ASCII with no backslash, not empty, one piece
   // long. Such a line comes out of the steps of a line as it went in and
   // prints as one row. Gives how many were passed; the line numbers count
-  // them. For a reading that only follows the pages.
-  std::int64_t pass_plain_lines();
+  // them. At most `most` lines; with `lines`, each line passed is put there
+  // without its line end, a view of the reader's bytes valid until the next
+  // call. For a reading that only follows the pages, and for a listing that
+  // prints such lines as they are.
+  std::int64_t pass_plain_lines(std::int64_t most = std::numeric_limits<std::int64_t>::max(),
+                                std::vector<std::string_view>* lines = nullptr);
 
   // The file being read.
   const ByteSource& source() const { return *source_; }

@@ -513,6 +513,47 @@ TEST(LineReaderPass, PassesPlainLinesAndNothingElse) {
   }
 }
 
+// Passing them by with their bytes, a few at a time: the lines handed out
+// are the plain lines a reading of all of them gives, in order, never more
+// at once than asked for.
+TEST(LineReaderPass, HandsOutThePlainLinesItPasses) {
+  for (const unsigned seed : {1u, 2u}) {
+    const std::string text = mixed_text(seed);
+    const std::vector<Piece> all = pieces_of(text, kWhole);
+    for (const std::int64_t most : {std::int64_t{1}, std::int64_t{3}, std::int64_t{1000}}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " at most " + std::to_string(most));
+      std::size_t ignored = 0;
+      LineReader reader(std::make_unique<ChunkSource>(text, 4096, &ignored));
+      std::vector<std::string_view> lines;
+      std::size_t at = 0;
+      std::int64_t passed = 0;
+      std::string line;
+      while (true) {
+        lines.clear();
+        const std::int64_t n = reader.pass_plain_lines(most, &lines);
+        ASSERT_LE(n, most);
+        ASSERT_EQ(static_cast<std::int64_t>(lines.size()), n);
+        for (const std::string_view passed_line : lines) {
+          ASSERT_LT(at, all.size());
+          EXPECT_EQ(passed_line, all[at].text);
+          EXPECT_TRUE(plain(all[at].text)) << testing::escaped(all[at].text);
+          ++at;
+          ++passed;
+        }
+        if (n > 0) {
+          EXPECT_EQ(reader.line_number(), all[at - 1].number);
+        }
+        if (!reader.next(line)) break;
+        ASSERT_LT(at, all.size());
+        EXPECT_EQ((Piece{line, reader.line_number(), reader.continues()}), all[at]);
+        ++at;
+      }
+      EXPECT_EQ(at, all.size());
+      EXPECT_GT(passed, 50);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvern
 
