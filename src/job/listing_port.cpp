@@ -353,8 +353,7 @@ void ListingPort::plain_rows(std::int64_t rows) {
 }
 
 std::int64_t ListingPort::plain_room() const {
-  if (!inner_ || plan_.wrap || plan_.line_numbers || holding_ || !scanner_.between_commands() ||
-      !kept()) {
+  if (!inner_ || plan_.wrap || plan_.line_numbers || holding_ || !scanner_.between_commands()) {
     return 0;
   }
   return watch_.plain_room();
@@ -367,8 +366,12 @@ void ListingPort::print_plain_lines(const std::vector<std::string_view>& lines) 
   const std::size_t taken =
       static_cast<std::size_t>(watch_.plain_rows(static_cast<std::int64_t>(lines.size())));
   page_marked_ = true;
-  sheet_marked_ = true;
-  for (std::size_t i = 0; i < taken; ++i) inner_->write(lines[i], "\r\n");
+  if (!kept()) {
+    behind_ = true;  // a page left out: its rows move the model alone
+  } else {
+    sheet_marked_ = true;
+    for (std::size_t i = 0; i < taken; ++i) inner_->write(lines[i], "\r\n");
+  }
   // More lines than plain_room() gave are taken one by one.
   for (std::size_t i = taken; i < lines.size(); ++i) write_line(lines[i], LinePlace{});
 }

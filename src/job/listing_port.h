@@ -75,9 +75,10 @@ class ListingPort final : public Port, private pages::PclHandler {
   bool plain_rows_will_do() const;
   void plain_rows(std::int64_t rows);
   // For a port that prints: how many rows of plain text (lines as
-  // plain_rows takes them) may go to the printer as they are, nothing added,
-  // before the page under way ends; 0 where each line must be taken on its
-  // own. Then those lines, each without its line end.
+  // plain_rows takes them) may go to the printer as they are, nothing added
+  // (or, on a page left out, nowhere), before the page under way ends; 0
+  // where each line must be taken on its own. Then those lines, each
+  // without its line end.
   std::int64_t plain_room() const;
   void print_plain_lines(const std::vector<std::string_view>& lines);
 
