@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "abc\ndef\xE2\x82\n",
                 "abc\r\ndef??\r\n",
                 {"tolvern: 2 characters printed as ? (2 bytes not valid UTF-8)"}},
+        // A line with fixed codes alone, once the shift-in is done, goes
+        // another way through the line's steps: the same there.
+        SetsJob{"LineWithACodeEndsInsideACharacterUtf8",
+                {"--encoding", "utf-8"},
+                "x\\Bx\\b\nab\\Bc\xC3\nz\n",
+                "x" + kShiftIn + kEsc + "(s3Bx" + kEsc + "(s0B\r\nab" + kEsc + "(s3Bc?\r\nz\r\n",
+                {"tolvern: 1 character printed as ? (1 byte not valid UTF-8)"}},
         SetsJob{"TextEndsInsideACharacterAuto", {}, "abc\ndef\xC3", "abc\r\ndef\xC3\r\n", {}},
         SetsJob{"LineEndsInsideACharacterThenALineAuto",
                 {},
