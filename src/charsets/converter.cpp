@@ -120,19 +120,22 @@ Converter::Converter(const SetTables& tables, Encoding encoding, const SetList& 
 }
 
 const SetTables& Converter::tables() {
-  if (first_in_list_.empty()) {
-    if (tables_ == nullptr) {
-      own_tables_ = std::make_unique<SetTables>(SetTables::build());
-      tables_ = own_tables_.get();
-    }
-    first_in_list_.assign(tables_->row_count() + 1, kNoSet);
-    for (std::size_t number = 1; number <= tables_->row_count(); ++number) {
-      const CharacterRow& row = tables_->row(static_cast<std::uint16_t>(number));
-      for (const SymbolSet set : list_) {
-        if (row.in(set)) {
-          first_in_list_[number] = static_cast<std::uint8_t>(index_of(set));
-          break;
-        }
+  return first_in_list_.empty() ? build_tables() : *tables_;
+}
+
+// The tables, built or borrowed, and the set each character goes to first.
+const SetTables& Converter::build_tables() {
+  if (tables_ == nullptr) {
+    own_tables_ = std::make_unique<SetTables>(SetTables::build());
+    tables_ = own_tables_.get();
+  }
+  first_in_list_.assign(tables_->row_count() + 1, kNoSet);
+  for (std::size_t number = 1; number <= tables_->row_count(); ++number) {
+    const CharacterRow& row = tables_->row(static_cast<std::uint16_t>(number));
+    for (const SymbolSet set : list_) {
+      if (row.in(set)) {
+        first_in_list_[number] = static_cast<std::uint8_t>(index_of(set));
+        break;
       }
     }
   }
@@ -144,20 +147,23 @@ const std::vector<SymbolSet>& Converter::missing_code_pages() const {
   return first_in_list_.empty() ? kNone : tables_->missing();
 }
 
-// Built the first time a two-byte character comes while the set is in force.
 const std::uint8_t* Converter::two_byte_codes(SymbolSet set) {
+  const std::unique_ptr<TwoByteCodes>& codes = two_byte_codes_[index_of(set)];
+  return codes ? codes->data() : build_two_byte_codes(set);
+}
+
+// Built the first time a two-byte character comes while the set is in force.
+const std::uint8_t* Converter::build_two_byte_codes(SymbolSet set) {
+  const SetTables& all = tables();
   std::unique_ptr<TwoByteCodes>& codes = two_byte_codes_[index_of(set)];
-  if (!codes) [[unlikely]] {
-    const SetTables& all = tables();
-    codes = std::make_unique<TwoByteCodes>();
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-      const std::uint16_t number = all.row_number(c);
-      if (number == 0) continue;
-      const CharacterRow& row = all.row(number);
-      if (!row.in(set) || row.needs_transparent(set)) continue;
-      const auto pair = static_cast<std::size_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F)));
-      (*codes)[pair] = row.code[index_of(set)];
-    }
+  codes = std::make_unique<TwoByteCodes>();
+  for (char32_t c = 0x80; c < 0x800; ++c) {
+    const std::uint16_t number = all.row_number(c);
+    if (number == 0) continue;
+    const CharacterRow& row = all.row(number);
+    if (!row.in(set) || row.needs_transparent(set)) continue;
+    const auto pair = static_cast<std::size_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F)));
+    (*codes)[pair] = row.code[index_of(set)];
   }
   return codes->data();
 }
@@ -327,11 +333,20 @@ void Converter::convert(std::string& line, std::string& scratch, CharsetState& s
         continue;
       }
       if (!state.named) out = select(out, *state.in_force, state);
-      do {
+      for (;;) {
         *out++ = static_cast<char>(in_set);
         in += 2;
-        in_set = end - in >= 2 ? two_byte[byte_pair(in)] : 0;
-      } while (in_set != 0);
+        if (end - in < 2) break;
+        in_set = two_byte[byte_pair(in)];
+        if (in_set != 0) continue;
+        // One blank or sign between two words of the script: the word after
+        // it is looked up here too.
+        const auto between = static_cast<std::uint8_t>(*in);
+        if (between < 0x20 || between >= 0x7F || end - in < 3) break;
+        in_set = two_byte[byte_pair(in + 1)];
+        if (in_set == 0) break;
+        *out++ = *in++;
+      }
       continue;
     }
     const Decoded decoded = decode_utf8(text, static_cast<std::size_t>(in - text.data()));

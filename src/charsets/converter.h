@@ -118,7 +118,9 @@ class Converter {
   char* place(char* out, char32_t c, CharsetState& state, StandIns& stand_ins);
   static char* place_plainly(char* out, char32_t c, StandIns& stand_ins);
   const SetTables& tables();
+  [[gnu::cold]] const SetTables& build_tables();
   const std::uint8_t* two_byte_codes(SymbolSet set);
+  [[gnu::cold]] const std::uint8_t* build_two_byte_codes(SymbolSet set);
 
   const SetTables* tables_ = nullptr;  // once built or borrowed
   std::unique_ptr<SetTables> own_tables_;
