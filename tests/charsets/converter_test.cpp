@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                    kPc8,
                    {SymbolSet::WindowsLatin2, true, true}},
         // Words of a script with one blank or sign between them, or two, or
-        // one before a letter of another set, a cut character or a byte
-        // that is no UTF-8.
+        // one before a letter of another set, or before a byte that is no
+        // UTF-8 (a lead byte that ends the line is one).
         ConvertRow{"cyrillic_words_with_blanks_and_signs",
                    "\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBC\xD0\xB8\xD1\x80, \xD0\xB4\xD0\xB0!",
                    kEsc + "(9R\xCF\xF0\xE8 \xEC\xE8\xF0, \xE4\xE0!",
@@ -128,13 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                    default_set_list(),
                    kPc8,
                    {SymbolSet::WindowsLatin2, true, true}},
-        ConvertRow{"a_blank_then_a_cut_letter",
-                   "\xD0\x96 \xD0",
-                   kEsc + "(9R\xC6 ",
-                   Encoding::Auto,
-                   default_set_list(),
-                   kPc8,
-                   {SymbolSet::WindowsCyrillic, true, true}},
+        ConvertRow{"a_blank_then_a_lead_byte_ending_the_line", "\xD0\x96 \xD0",
+                   kEsc + "(9R\xC6 " + kEsc + "(10U\xD0", Encoding::Auto, default_set_list(), kPc8,
+                   kPc8Here},
         ConvertRow{"a_blank_then_a_byte_that_is_no_utf8",
                    "\xD0\x96 \xD0"
                    "A",
