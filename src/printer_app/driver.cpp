@@ -133,6 +133,7 @@ void set_vendor_attributes(pappl_pr_driver_data_t& data, ipp_t* attrs,
     switch (vendor.syntax) {
       case VendorSyntax::Integers: {
         std::vector<int> values;
+        values.reserve(offered.size());
         for (const std::string& word : offered) values.push_back(std::stoi(word));
         ippAddIntegers(attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, supported.c_str(),
                        static_cast<int>(values.size()), values.data());
@@ -144,6 +145,7 @@ void set_vendor_attributes(pappl_pr_driver_data_t& data, ipp_t* attrs,
       }
       case VendorSyntax::Keywords: {
         std::vector<const char*> values;
+        values.reserve(offered.size());
         for (const std::string& word : offered) values.push_back(word.c_str());
         ippAddStrings(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, supported.c_str(),
                       static_cast<int>(values.size()), nullptr, values.data());

@@ -194,12 +194,18 @@ JobWords job_setting_words(const IppJob& job) {
     const auto word = std::ranges::find(vendor->words, std::string_view(value),
                                         &std::pair<std::string_view, std::string_view>::first);
     if (word == vendor->words.end()) {
-      std::string takes;
-      for (std::string_view offered : vendor->supported) {
-        takes += takes.empty() ? "" : ", ";
-        takes += offered;
+      std::string message = name;
+      message += " '";
+      message += value;
+      message += "' is not supported (";
+      message += name;
+      message += " takes ";
+      for (std::size_t i = 0; i < vendor->supported.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += vendor->supported[i];
       }
-      words.refuse(name + " '" + value + "' is not supported (" + name + " takes " + takes + ")");
+      message += ')';
+      words.refuse(std::move(message));
       break;
     }
     if (!words.add(vendor->setting, name, word->second)) break;
