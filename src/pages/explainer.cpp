@@ -47,8 +47,7 @@ char* put_shown(char* out, std::string_view bytes, bool* escaped = nullptr) {
   while (at != end) {
     // Printable ASCII, most of any text, goes as it is, a run at a time.
     const char* const special = find_first_not_printable(at, end);
-    std::memcpy(out, at, static_cast<std::size_t>(special - at));
-    out += special - at;
+    out = copy_bytes(out, at, static_cast<std::size_t>(special - at));
     if (special == end) break;
     at = special + 1;
     const auto byte = static_cast<unsigned char>(*special);
@@ -72,10 +71,15 @@ std::string shown(std::string_view bytes) {
   return out;
 }
 
+// Most of what is put is short: no call to memcpy for up to 32 bytes.
 char* put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+  return copy_bytes(out, text.data(), text.size());
 }
+
+// The empty bytes' column of a text run's line and its first words.
+constexpr std::string_view kTextHead = "                      text, ";
+constexpr std::string_view kHpglHead = "                      HP-GL/2 instructions, ";
+static_assert(kTextHead.size() == kBytesColumn + 6 && kHpglHead.size() == kBytesColumn + 22);
 
 std::string_view control_name(char code) {
   switch (code) {
@@ -543,8 +547,7 @@ void Explainer::flush_text() {
   if (text_count_ == 0) return;
   // Text that shows a character beyond ASCII names its set and shows in it.
   char* out = begin_line(text_offset_, kBytesColumn + 64 + text_start_.size * kMostShownBytes);
-  out = put_bytes_column(out, "");
-  out = put(out, text_is_hpgl_ ? "HP-GL/2 instructions, " : "text, ");
+  out = put(out, text_is_hpgl_ ? kHpglHead : kTextHead);
   out = std::to_chars(out, out + 24, text_count_).ptr;
   out = put(out, text_count_ == 1 ? " character: " : " characters: ");
   bool escaped = false;
@@ -579,7 +582,7 @@ void Explainer::flush_controls() {
   constexpr std::size_t kLongestName = 32;
   char* out = begin_line(controls_offset_, kBytesColumn + controls_.size * (4 + kLongestName + 2));
   // Most runs are the same as the one before (CR LF after every line of text).
-  if (controls_.view() == last_controls_.view()) {
+  if (controls_.same_as(last_controls_)) {
     end_line(put(out, last_controls_text_));
     controls_.clear();
     return;

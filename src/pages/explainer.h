@@ -78,6 +78,14 @@ class Explainer : private PclHandler {
 
     std::string_view view() const { return {bytes.data(), size}; }
     bool empty() const { return size == 0; }
+    // Byte by byte: a run of control codes is a few bytes, too few for memcmp.
+    bool same_as(const FewBytes& other) const {
+      if (size != other.size) return false;
+      for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] != other.bytes[i]) return false;
+      }
+      return true;
+    }
     void clear() { size = 0; }
     // As much of `more` as there is room for.
     void append(std::string_view more) {
