@@ -65,7 +65,10 @@ fi
 grep -Eq 'Page 2 of 2' page-1.txt || fail "the filter's page: $(head -1 page-1.txt)"
 "$TOLVERN_CUPS" 8 user notes.txt 1 'number-up=2' notes.txt >twoup.pcl 2>filter.err ||
   fail "the filter with number-up=2: status $? $(cat filter.err)"
-"$TOLVERN" --explain twoup.pcl | grep -q 'orientation: landscape' || fail "number-up=2 is no landscape sheet"
+# Read from a file: grep -q leaves a pipe at its first match, and the
+# explainer's next write then fails the pipeline.
+"$TOLVERN" --explain twoup.pcl >twoup.explained || fail "the explainer failed on the two-up job"
+grep -q 'orientation: landscape' twoup.explained || fail "number-up=2 is no landscape sheet"
 
 # The menu keeps its seven fields and tells the listings in force; the job
 # started from it has them.
@@ -73,9 +76,12 @@ start_terminal
 run_in_terminal "$TOLVERN --header --pages 2-3"
 wait_for_text "Printer Initialization Menu"
 wait_for_text "Listing: header, pages 2-3"
+wait_for_cursor_row 8  # the paper field has the cursor
 for _ in 1 2 3 4 5; do send_keys Enter; done
+wait_for_cursor_row 19  # the file field
 send_text notes.txt
 send_keys Enter
+wait_for_cursor_row 20  # the port field
 wait_for_text "Printer Port:LPT1:"
 send_text menu.pcl
 send_keys Enter
