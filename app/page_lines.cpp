@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "charsets/set_tables.h"
 #include "pages/page_model.h"
@@ -26,39 +27,57 @@ void PageLines::end(bool printer_reported) {
 
 namespace {
 
-class PageCount final : public pages::PageSink {
+// The pages the model has ended whose bytes the port may still hold.
+class EndedPages final : public pages::PageSink {
  public:
-  explicit PageCount(PageLines& lines) : lines_(lines) {}
-  void page(pages::Page&& page) override { lines_.page(page.number, page.layout.copies); }
+  void page(pages::Page&& page) override { ended_.push_back({page.number, page.layout.copies}); }
+  bool any() const { return !ended_.empty(); }
+  void tell(PageLines& lines) {
+    for (const Ended& page : ended_) lines.page(page.number, page.copies);
+    ended_.clear();
+  }
 
  private:
-  PageLines& lines_;
+  struct Ended {
+    int number;
+    int copies;
+  };
+  std::vector<Ended> ended_;
 };
 
 class PageLinePort final : public Port {
  public:
   PageLinePort(std::unique_ptr<Port> port, PageLines& lines)
       : port_(std::move(port)),
-        count_(lines),
-        model_(count_, pages::ModelOptions{.keep_cells = false}, tables_) {}
+        lines_(lines),
+        model_(ended_, pages::ModelOptions{.keep_cells = false}, tables_) {}
 
   bool hears_printer() const override { return port_->hears_printer(); }
   PrinterWords listen(std::chrono::milliseconds wait) override { return port_->listen(wait); }
-  // A page is told once its bytes are the port's.
+  // A page is told only once its bytes have left the port without an
+  // error: the scheduler must not count a page that never went out. So the
+  // port is flushed where a page ends.
   void write(std::string_view bytes) override {
     port_->write(bytes);
     model_.feed(bytes);
+    if (ended_.any()) flush();
   }
-  void flush() override { port_->flush(); }
+  void flush() override {
+    port_->flush();
+    ended_.tell(lines_);
+  }
   void finish() override {
     port_->finish();
     model_.finish();
+    ended_.tell(lines_);
   }
+  // What the port still held may not have gone out: its pages are not told.
   void cancel() noexcept override { port_->cancel(); }
 
  private:
   std::unique_ptr<Port> port_;
-  PageCount count_;
+  PageLines& lines_;
+  EndedPages ended_;
   // Which codes print in which symbol set: what takes room on a line.
   const charsets::SetTables tables_ = charsets::SetTables::build();
   pages::PageModel model_;

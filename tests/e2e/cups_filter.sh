@@ -80,6 +80,38 @@ cmp want.pcl filter.pcl || fail "the filter wrote other bytes than tolvern"
 seq "$pages" | sed 's/.*/PAGE: & 2/' >want-pages.txt
 grep '^PAGE:' filter.err | diff -u want-pages.txt - >&2 || fail "the filter's PAGE: lines differ"
 
+# A page is counted only once its bytes went out: a job whose standard output
+# is closed, full or not open for writing fails with an ERROR: line and counts
+# no page, however short it is.
+printf 'one short page\r\n' >short.txt
+failing_job() {  # OUTPUT TEXT: the filter's messages in filter.err, its status in $status
+  set +e
+  case $1 in
+    closed) PPD=$TOLVERN_PPD TOLVERN_SYSTEM_CONFIG=$WORK/none.conf \
+      "$TOLVERN_CUPS" 7 user letter 1 "" "$2" 2>filter.err >&- ;;
+    full) PPD=$TOLVERN_PPD TOLVERN_SYSTEM_CONFIG=$WORK/none.conf \
+      "$TOLVERN_CUPS" 7 user letter 1 "" "$2" 2>filter.err >/dev/full ;;
+    read-only) PPD=$TOLVERN_PPD TOLVERN_SYSTEM_CONFIG=$WORK/none.conf \
+      "$TOLVERN_CUPS" 7 user letter 1 "" "$2" 2>filter.err 1</dev/null ;;
+  esac
+  status=$?
+  set -e
+}
+while read -r output text; do
+  failing_job "$output" "$text"
+  [ $status -eq 1 ] || fail "filter of $text into $output output: status $status"
+  grep -q '^ERROR: standard output: cannot write' filter.err ||
+    fail "filter of $text into $output output: no write error: $(cat filter.err)"
+  ! grep '^PAGE:' filter.err >&2 || fail "filter of $text into $output output counted pages"
+done <<'OUTPUTS'
+closed short.txt
+closed letter.txt
+full short.txt
+full letter.txt
+read-only short.txt
+read-only letter.txt
+OUTPUTS
+
 start_dbus
 start_ippeveprinter Device "$WORK/device" application/vnd.hp-PCL,application/octet-stream
 CUPSD_SET_ENV="SetEnv TOLVERN_SYSTEM_CONFIG $config" CUPS_SERVER_BIN=$TOLVERN_SERVER_BIN \
