@@ -53,14 +53,20 @@ class PageLinePort final : public Port {
         model_(ended_, pages::ModelOptions{.keep_cells = false}, tables_) {}
 
   bool hears_printer() const override { return port_->hears_printer(); }
-  PrinterWords listen(std::chrono::milliseconds wait) override { return port_->listen(wait); }
   // A page is told only once its bytes have left the port without an
-  // error: the scheduler must not count a page that never went out. So the
-  // port is flushed where a page ends.
+  // error: the scheduler must not count a page that never went out. The
+  // port is flushed when the bytes after an ended page come (they are
+  // gathered first, so what a signal's last write leaves goes with the
+  // rest), at the run's own flushes and at the end of the job.
+  PrinterWords listen(std::chrono::milliseconds wait) override {
+    PrinterWords words = port_->listen(wait);
+    ended_.tell(lines_);
+    return words;
+  }
   void write(std::string_view bytes) override {
     port_->write(bytes);
-    model_.feed(bytes);
     if (ended_.any()) flush();
+    model_.feed(bytes);
   }
   void flush() override {
     port_->flush();

@@ -12,8 +12,8 @@ namespace tolvern {
 
 // The pages of the filter's stream, for the scheduler's page log and quotas:
 // the page model reads what goes to the printer, and each page it ends is a
-// "PAGE: N COPIES" line (COPIES from the stream's copies command), told as
-// soon as the page's bytes have been handed over without an error; a page
+// "PAGE: N COPIES" line (COPIES from the stream's copies command), told
+// once the port has handed the page's bytes over without an error; a page
 // whose bytes could not be written is never told. A job in the PJL wrapper
 // asks the printer to report its pages, and where the backend passes those
 // reports back they are the count: then the model's lines wait for the end
