@@ -6,12 +6,9 @@
 # Goal: peak memory with the large font within 1 MB of the tiny font's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+. bench/lib.sh
+bench_setup "${1:-build}" tolvern-bench
 size=${2:-50}
-tolvern=$build/tolvern
-measure=$build/bench/measure
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 head -c $((size * 1048576)) /dev/urandom >"$work/large.sfp"
 head -c 1024 /dev/urandom >"$work/tiny.sfp"

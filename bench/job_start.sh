@@ -8,13 +8,9 @@
 # job builds no table); the first byte within 20 ms.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+. bench/lib.sh
+bench_setup "${1:-build}" tolvern-job-start
 runs=${2:-200}
-tolvern=$build/tolvern
-make_text=$build/bench/make_text
-first_byte=$build/bench/first_byte
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-job-start.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 printf 'Hello, world.\n' >"$work/one.txt"
 # RUNS jobs of each kind, one of each in turn, each kind's total time.
@@ -38,6 +34,6 @@ awk -v a="$auto_ns" -v r="$raw_ns" -v n="$runs" \
 best=""
 for _ in 1 2 3 4 5; do
   ms=$("$first_byte" "$tolvern" --batch "$work/in.txt" PORT | cut -d' ' -f1)
-  best=$(awk -v a="$ms" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+  best=$(lower "$ms" "$best")
 done
 echo "first byte at the printer after $best ms (goal <= 20)"

@@ -8,34 +8,12 @@
 # --header on text from a pipe (which is not counted: "Page N" alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+. bench/lib.sh
+bench_setup "${1:-build}" tolvern-bench
 size=${2:-100}
-tolvern=$build/tolvern
-measure=$build/bench/measure
-make_text=$build/bench/make_text
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 "$make_text" "$size" "$work/in.txt"
-mb=$(awk -v b="$(stat -c %s "$work/in.txt")" 'BEGIN { printf "%.1f", b / 1048576 }')
-
-lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-# The commands given as quoted words take turns, five rounds; the best time
-# of each comes out in the same order, one a line.
-turns() {
-  local -a bests=()
-  local i out
-  for _ in 1 2 3 4 5; do
-    i=0
-    for command in "$@"; do
-      # shellcheck disable=SC2086
-      out=$("$measure" -o /dev/null $command)
-      bests[i]=$(lower "${out%% *}" "${bests[i]:-}")
-      i=$((i + 1))
-    done
-  done
-  printf '%s\n' "${bests[@]}"
-}
+mb=$(megabytes "$work/in.txt")
 
 mapfile -t times < <(turns "$tolvern --batch $work/in.txt -" \
   "$tolvern --batch --header $work/in.txt -")

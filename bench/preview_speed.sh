@@ -10,17 +10,12 @@
 # most 1.5 times the print's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+. bench/lib.sh
+bench_setup "${1:-build}" tolvern-preview-bench
 size=${2:-50}
-tolvern=$build/tolvern
-measure=$build/bench/measure
-make_text=$build/bench/make_text
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-preview-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 "$make_text" "$size" "$work/in.txt"
 "$tolvern" --batch "$work/in.txt" "$work/out.pcl"
-lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 print_s="" preview_s="" explain_s=""
 for _ in 1 2 3 4 5; do
   out=$("$measure" -o /dev/null "$tolvern" --batch "$work/in.txt" -)
@@ -30,8 +25,7 @@ for _ in 1 2 3 4 5; do
   out=$("$measure" -o /dev/null "$tolvern" --explain "$work/out.pcl")
   explain_s=$(lower "${out%% *}" "$explain_s")
 done
-in_mb=$(awk -v b="$(stat -c %s "$work/in.txt")" 'BEGIN { printf "%.1f", b / 1048576 }')
-echo "input: $in_mb MB of text; its stream $(awk -v b="$(stat -c %s "$work/out.pcl")" 'BEGIN { printf "%.1f", b / 1048576 }') MB"
+echo "input: $(megabytes "$work/in.txt") MB of text; its stream $(megabytes "$work/out.pcl") MB"
 printf '%-36s %8s s\n' "print (--batch FILE -)" "$print_s" "preview text (--batch --preview FILE)" \
   "$preview_s" "explainer (--explain STREAM)" "$explain_s"
 awk -v p="$print_s" -v v="$preview_s" -v e="$explain_s" \

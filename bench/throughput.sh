@@ -12,18 +12,15 @@
 # under 8 MB; ASCII read as auto and as raw within 5% of each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+. bench/lib.sh
+bench_setup "${1:-build}" tolvern-bench
 size=${2:-100}
-tolvern=$build/tolvern
-measure=$build/bench/measure
-make_text=$build/bench/make_text
 before=${TOLVERN_BEFORE:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvern-bench.XXXXXX")
 trap 'tmux -L tolvern-bench kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 "$make_text" "$size" "$work/in.txt"
 bytes=$(stat -c %s "$work/in.txt")
-mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1048576 }')
+mb=$(megabytes "$work/in.txt")
 
 # Best of three runs, so one slow start does not decide. The outputs are
 # removed before each run, so no run pays for the page cache of another.
@@ -38,26 +35,6 @@ best() {
   echo "$best_s"
 }
 rate() { awk -v b="$bytes" -v s="$1" 'BEGIN { printf "%.0f", b / 1048576 / s }'; }
-
-lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-# Runs of the commands given as quoted words take turns, best of five each,
-# so a busy moment of the machine weighs on all alike; the best times come
-# out in the same order, one a line. Each writes to standard output, which
-# goes to /dev/null.
-turns() {
-  local -a bests=()
-  local i out
-  for _ in 1 2 3 4 5; do
-    i=0
-    for command in "$@"; do
-      # shellcheck disable=SC2086
-      out=$("$measure" -o /dev/null $command)
-      bests[i]=$(lower "${out%% *}" "${bests[i]:-}")
-      i=$((i + 1))
-    done
-  done
-  printf '%s\n' "${bests[@]}"
-}
 
 cat_s=$(best "$measure" -o /dev/null cat "$work/in.txt")
 sed_s=$(best "$measure" -o "$work/run.sed" sed 's/$/\r/' "$work/in.txt")
