@@ -11,26 +11,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/command_line.h"
 #include "core/lp_options.h"
-#include "settings/setting_rules.h"
+#include "setting_checks.h"
 
 namespace {
 
 using namespace tolvern;
-
-void require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "command_line_fuzz: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::require;
+using fuzz::require_taken;
 
 bool same(const CommandLine& a, const CommandLine& b) {
   const auto same_words = [](const SettingWord& x, const SettingWord& y) {
@@ -72,15 +65,6 @@ bool is_destination(const std::vector<std::string>& words, std::string_view port
   return std::ranges::any_of(words, [&](const std::string& word) {
     return !dest.empty() && std::string_view(word).ends_with(dest);
   });
-}
-
-void require_taken(const std::vector<SettingWord>& settings) {
-  for (const SettingWord& word : settings) {
-    const SettingRule* rule = find_job_setting(word.name);
-    require(rule != nullptr, "a setting without a rule");
-    JobSettings scratch;
-    require(rule->apply(scratch, word.value), "a setting its rule does not take");
-  }
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +17,7 @@
 #include "core/command_line.h"
 #include "core/lp_options.h"
 #include "filter_options.h"
-#include "settings/setting_rules.h"
+#include "setting_checks.h"
 
 #ifndef TOLVERN_FUZZ_PPD
 #error "TOLVERN_FUZZ_PPD names the PPD compiled from packaging/cups/tolvern.drv"
@@ -28,22 +26,8 @@
 namespace {
 
 using namespace tolvern;
-
-void require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "filter_options_fuzz: %s\n", what);
-    std::abort();
-  }
-}
-
-void require_taken(const std::vector<SettingWord>& settings) {
-  for (const SettingWord& word : settings) {
-    const SettingRule* rule = find_job_setting(word.name);
-    require(rule != nullptr, "a setting without a rule");
-    JobSettings scratch;
-    require(rule->apply(scratch, word.value), "a setting its rule does not take");
-  }
-}
+using fuzz::require;
+using fuzz::require_taken;
 
 }  // namespace
 
