@@ -58,7 +58,12 @@
 #include <string>
 #include <string_view>
 
+#include "peer_files.h"
+
 namespace {
+
+using support::fail;
+using support::write_whole;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -114,18 +119,6 @@ Options parse(int argc, char** argv) {
   }
   if (options.port_file.empty() == options.pty_file.empty() || options.out.empty()) usage();
   return options;
-}
-
-[[noreturn]] void fail(const std::string& what) {
-  std::perror(("pjl_printer: " + what).c_str());
-  std::exit(2);
-}
-
-void write_whole(const std::string& path, const std::string& bytes) {
-  const std::string partial = path + ".partial";
-  std::ofstream(partial, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (std::rename(partial.c_str(), path.c_str()) != 0) fail("rename " + partial);
 }
 
 std::string upper(std::string_view text) {
@@ -425,11 +418,7 @@ int serve_tcp(const Options& options, Clock::time_point deadline) {
 // settings and never hangs up when the program closes it; the printer goes
 // on until it is stopped or the timeout has passed.
 int serve_pty(const Options& options, Clock::time_point deadline) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("posix_openpt");
-  const std::string slave_path = ::ptsname(master);
-  const int slave = ::open(slave_path.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) fail("open " + slave_path);
+  const auto [master, slave, slave_path] = support::open_pty();
   termios mode{};
   ::tcgetattr(slave, &mode);
   ::cfmakeraw(&mode);

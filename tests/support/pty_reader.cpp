@@ -22,7 +22,12 @@
 #include <string_view>
 #include <thread>
 
+#include "peer_files.h"
+
 namespace {
+
+using support::fail;
+using support::write_whole;
 
 struct Options {
   std::string path_file;
@@ -58,27 +63,11 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-[[noreturn]] void fail(const std::string& what) {
-  std::perror(("pty_reader: " + what).c_str());
-  std::exit(2);
-}
-
-void write_whole(const std::string& path, const std::string& bytes) {
-  const std::string partial = path + ".partial";
-  std::ofstream(partial, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (std::rename(partial.c_str(), path.c_str()) != 0) fail("rename " + partial);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) fail("posix_openpt");
-  const std::string slave_path = ::ptsname(master);
-  const int slave = ::open(slave_path.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) fail("open " + slave_path);
+  const auto [master, slave, slave_path] = support::open_pty();
   write_whole(options.path_file, slave_path + "\n");
 
   const auto deadline =

@@ -30,7 +30,12 @@
 #include <string_view>
 #include <thread>
 
+#include "peer_files.h"
+
 namespace {
+
+using support::fail;
+using support::write_whole;
 
 struct Options {
   bool free_port = false;
@@ -79,11 +84,6 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-[[noreturn]] void fail(const std::string& what) {
-  std::perror(("tcp_receiver: " + what).c_str());
-  std::exit(2);
-}
-
 // A socket bound to a loopback port (a free one for 0); returns its number.
 unsigned bind_loopback(int fd, unsigned port) {
   sockaddr_in address{};
@@ -96,13 +96,6 @@ unsigned bind_loopback(int fd, unsigned port) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) fail("bind");
   if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) fail("getsockname");
   return ntohs(address.sin_port);
-}
-
-void write_whole(const std::string& path, const std::string& bytes) {
-  const std::string partial = path + ".partial";
-  std::ofstream(partial, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (std::rename(partial.c_str(), path.c_str()) != 0) fail("rename " + partial);
 }
 
 bool wait_readable(int fd, std::chrono::steady_clock::time_point deadline) {
