@@ -148,7 +148,7 @@ int await_printer_report(Run& run, const pjl::Wrapper& wrapper) {
     run.console().report("tolvern: warning: the printer did not report the end of " +
                          display_text(file) + " " + why + " (is PJL on at the printer?)");
     line.hold();
-    return exit_status::kPrinted;
+    return run.mode().silent_printer_status;
   }
   if (run.mode().verbose) report_page_counter(run, reader, watch);
   if (watch.pages() && !watch.last_page()) run.console().printer_pages(*watch.pages());

@@ -20,11 +20,12 @@ std::optional<pjl::Wrapper> pjl_wrapper(const Run& run);
 // waits for the printer's report of this job's end, within the PJL timeout,
 // showing the pages it reports ("WAITING FOR THE PRINTER -- PAGE n" in the
 // window, one line on standard error in batch mode), and says what the
-// printer printed. Returns the run's exit status: printed (also when the
-// printer never answered: a warning says so) or cancelled at the printer's
-// panel. Any other result the printer reports is a printer error
-// (RunError 25). Throws WaitCancelled when Esc ends the wait, Interrupted on
-// a signal, RunError when the port fails.
+// printer printed. Returns the run's exit status: printed, the mode's
+// status of a silent printer when it never answered (a warning says so), or
+// the mode's status of a job cancelled at the printer's panel. Any other
+// result the printer reports is a printer error (RunError 25). Throws
+// WaitCancelled when Esc ends the wait, Interrupted on a signal, RunError
+// when the port fails.
 int await_printer_report(Run& run, const pjl::Wrapper& wrapper);
 
 }  // namespace tolvern

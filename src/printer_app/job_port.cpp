@@ -1,6 +1,8 @@
 #include "printer_app/job_port.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "base/status_numbers.h"
 #include "platform/port_opener_posix.h"
@@ -23,6 +25,24 @@ void JobConsole::report(std::string_view line) {
   if (!reports_.empty()) reports_ += "; ";
   reports_ += text;
   papplJobSetMessage(job_, "%s", reports_.c_str());
+}
+
+void JobConsole::note(std::string_view line) {
+  constexpr std::string_view kProgram = "tolvern: ";
+  if (line.starts_with(kProgram)) line.remove_prefix(kProgram.size());
+  const std::string text(line);
+  papplLogJob(job_, PAPPL_LOGLEVEL_INFO, "%s", text.c_str());
+  papplJobSetMessage(job_, "%s", text.c_str());
+}
+
+void JobConsole::printed_pages(std::int64_t pages) {
+  // PAPPL adds to the count: the pages not yet counted are added. A report
+  // of fewer pages than counted (a counter the printer reset) takes none away.
+  constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+  const std::int64_t counted = std::clamp<std::int64_t>(pages, 0, kMost);
+  if (counted <= pages_counted_) return;
+  papplJobSetImpressionsCompleted(job_, static_cast<int>(counted - pages_counted_));
+  pages_counted_ = counted;
 }
 
 void PapplDevicePort::write(std::string_view bytes) {

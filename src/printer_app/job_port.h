@@ -2,6 +2,7 @@
 
 #include <pappl/pappl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,14 +26,24 @@ class JobConsole final : public Console {
   void sound(Sound) override {}
   void sleep(std::chrono::milliseconds, const CellScreen&) override {}
   void report(std::string_view line) override;
+  // What the printer reports of the job is no error: it is logged as news
+  // and shown as the job's message.
+  void note(std::string_view line) override;
+  // The pages the printer reports it has printed (its PJL report) become
+  // the job's job-impressions-completed as they come.
+  void printer_page(std::int64_t page) override { printed_pages(page); }
+  void printer_pages(std::int64_t total) override { printed_pages(total); }
 
   // Every line reported, joined with "; ", without the program's name:
   // the error, then what the system said.
   const std::string& reports() const { return reports_; }
 
  private:
+  void printed_pages(std::int64_t pages);
+
   pappl_job_t* job_;
   std::string reports_;
+  std::int64_t pages_counted_ = 0;
 };
 
 // A port on a device PAPPL opened (a USB printer).

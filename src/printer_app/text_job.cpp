@@ -85,6 +85,33 @@ void refuse(pappl_job_t* job, const std::string& message) {
   papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", message.c_str());
 }
 
+// The run's status of a job the printer reports cancelled at its panel: no
+// run ends with it otherwise, so it is told from a cancel over IPP.
+constexpr int kCancelledAtPrinter = -1;
+
+// How the run of a text job goes inside the application. With the PJL
+// setting the printer's own report ends the job: cancelled at its panel, the
+// job ends canceled; silent, it ends aborted (its pages were never seen).
+RunMode job_run_mode() {
+  RunMode mode;
+  mode.batch = true;
+  mode.quiet = true;
+  mode.printer_cancel_status = kCancelledAtPrinter;
+  mode.silent_printer_status = exit_status::kRunError;
+  return mode;
+}
+
+// The job's end from the run's status. PAPPL ends the job aborted when the
+// filter returns false, canceled once the job was cancelled.
+bool end_job(pappl_job_t* job, int status) {
+  if (status == kCancelledAtPrinter) {
+    papplJobSetReasons(job, PAPPL_JREASON_JOB_CANCELED_AT_DEVICE, PAPPL_JREASON_NONE);
+    papplJobCancel(job);
+    return true;
+  }
+  return status == exit_status::kPrinted || papplJobIsCanceled(job);
+}
+
 }  // namespace
 
 bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
@@ -122,12 +149,10 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
   WindowKit windows;
   JobPorts ports(job, port_name, device);
   SystemFileSystem files;
-  RunMode mode;
-  mode.batch = true;
-  mode.quiet = true;
   int status = exit_status::kRunError;
   try {
-    status = run_tolvern(line, app.defaults, Services{windows, console, ports, files}, mode);
+    status =
+        run_tolvern(line, app.defaults, Services{windows, console, ports, files}, job_run_mode());
   } catch (const std::exception& failure) {
     refuse(job, std::string("tolvern: ") + failure.what());
   } catch (...) {
@@ -135,7 +160,7 @@ bool print_text_job(pappl_job_t* job, pappl_device_t* device, void* data) {
     refuse(job, "tolvern: the job ended by a failure of its own");
   }
   record_printer_trouble(printer, console.reports(), status == exit_status::kPrinted);
-  return status == exit_status::kPrinted || papplJobIsCanceled(job);
+  return end_job(job, status);
 }
 
 }  // namespace tolvern::printer_app

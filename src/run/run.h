@@ -34,6 +34,11 @@ struct RunMode {
   // CUPS filter ends such a job as done: the scheduler would stop the queue
   // for a filter that failed.
   int printer_cancel_status = exit_status::kCancelled;
+  // The exit status of a job whose printer never reported its end (a
+  // warning says so). A terminal and the CUPS filter call it printed: the
+  // bytes went out. The Printer Application ends it aborted, as the job's
+  // state must not claim pages nobody saw printed.
+  int silent_printer_status = exit_status::kPrinted;
 };
 
 // The values one run shares, passed by reference to every step. The

@@ -371,9 +371,10 @@ app_ipp() {
 # with the job attributes given as ipptool spells them ("keyword media
 # iso_a4_210x297mm", "enum orientation-requested 4"), then waits for the job
 # to end. ipptool's verbose output is in $WORK/job.out; the job's state,
-# message and the printer's state reasons in $JOB_STATE, $JOB_MESSAGE and
-# $PRINTER_REASONS, the time it was created (as date -d takes it) in
-# $JOB_CREATED.
+# message, state reasons and impressions completed in $JOB_STATE,
+# $JOB_MESSAGE, $JOB_REASONS and $JOB_IMPRESSIONS, the printer's state
+# reasons in $PRINTER_REASONS, the time it was created (as date -d takes it)
+# in $JOB_CREATED.
 app_print() {
   local printer=$1 format=$2 file=$3 attribute
   shift 3
@@ -397,6 +398,8 @@ app_print() {
     >"$WORK/job.out" 2>&1 || fail "Print-Job on $printer: $(grep -E 'FAIL|EXPECTED|status-message' "$WORK/job.out" | head -5)"
   JOB_STATE=$(sed -n 's/^ *job-state (enum) = //p' "$WORK/job.out" | tail -n 1)
   JOB_MESSAGE=$(sed -n 's/^ *job-state-message (textWithoutLanguage) = //p' "$WORK/job.out" | tail -n 1)
+  JOB_REASONS=$(sed -n 's/^ *job-state-reasons ([^)]*) = //p' "$WORK/job.out" | tail -n 1)
+  JOB_IMPRESSIONS=$(sed -n 's/^ *job-impressions-completed (integer) = //p' "$WORK/job.out" | tail -n 1)
   PRINTER_REASONS=$(sed -n 's/^ *printer-state-reasons ([^)]*) = //p' "$WORK/job.out" | tail -n 1)
   JOB_CREATED=$(sed -n 's/^ *date-time-at-creation (dateTime) = //p' "$WORK/job.out" | tail -n 1)
 }

@@ -6,6 +6,9 @@
 # listings with headers, line numbers, page ranges, two-up, wrap); PCL passed
 # through; a device that refuses connections aborts the job with the reason
 # and the printer shows it, and the next job prints once the device is back;
+# with pjl on, a PJL printer's own report sets the job's impressions
+# completed and its end (completed, canceled at its panel, aborted when it
+# never reports);
 # a file device outside the application's folder is refused; the printers
 # and their defaults set over IPP outlive a restart; a new printer starts
 # from the configuration file.
@@ -16,6 +19,8 @@ cd "$WORK"
 # The configuration both programs read: the font path of the soft fonts.
 mkdir -p etc fonts
 printf 'font-path = %s/fonts/\n' "$WORK" >etc/tolvern.conf
+# A printer that never reports a PJL job's end is given up on soon.
+printf 'pjl-timeout = 3\n' >>etc/tolvern.conf
 for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >fonts/bytes.sfp
 {
   printf 'Tolvern on a Printer Application\r\n\\Bbold\\b and plain\r\n'
@@ -158,6 +163,30 @@ app_print network text/plain letter.txt
 wait "$RECEIVER_PID" || fail "the receiver failed"
 cmp want-defaults.pcl back.received || fail "the printer back got other bytes than tolvern --batch writes"
 case $PRINTER_REASONS in *offline*) fail "the printer back is still offline" ;; esac
+
+# With pjl on, a network printer's own PJL report ends the job: the pages it
+# reports printed are the job's impressions completed; a job cancelled at its
+# panel ends canceled; a printer that never reports ends the job aborted.
+reported_pages() { tr -d '\r' <"$1.said" | sed -n 's/^PAGES=//p' | tail -n 1; }
+for case in normal:completed cancel:canceled; do
+  mode=${case%%:*} state=${case#*:}
+  start_pjl_printer "report-$mode" --mode "$mode"
+  add_app_printer "report-$mode" "socket://127.0.0.1:$PJL_PORT" ||
+    fail "$mode: the PJL printer was not added"
+  app_print "report-$mode" text/plain notes.txt "keyword pjl on"
+  wait "$PJL_PID" || fail "$mode: the PJL printer did not get a whole connection"
+  [ "$JOB_STATE" = "$state" ] || fail "$mode: job $JOB_STATE ($JOB_REASONS): $JOB_MESSAGE"
+  pages=$(reported_pages "report-$mode")
+  [ "${pages:-0}" -gt 0 ] || fail "$mode: the PJL printer reported no pages: $(cat "report-$mode.said")"
+  [ "$JOB_IMPRESSIONS" = "$pages" ] ||
+    fail "$mode: job-impressions-completed is '$JOB_IMPRESSIONS', the printer reported $pages"
+done
+case $JOB_REASONS in *job-canceled-at-device*) ;; *) fail "panel cancel: job reasons '$JOB_REASONS'" ;; esac
+start_pjl_printer report-silent --mode silent
+add_app_printer report-silent "socket://127.0.0.1:$PJL_PORT" || fail "the silent printer was not added"
+app_print report-silent text/plain notes.txt "keyword pjl on"
+[ "$JOB_STATE" = aborted ] || fail "silent printer: job $JOB_STATE: $JOB_MESSAGE"
+case $JOB_MESSAGE in *"did not report the end"*) ;; *) fail "silent printer: message '$JOB_MESSAGE'" ;; esac
 
 # A job cancelled while the printer takes nothing ends then, not when the
 # port gives up on the printer after a minute; the application serves the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status_numbers.h"
 #include "support/program_harness.h"
 
 namespace tolvern::testing {
@@ -51,9 +52,8 @@ TEST_F(PjlJobs, TheTitleNamesTheJob) {
   h_.ports.log->hears = true;
   h_.ports.log->answers = {job_end("Q3 'final' report", 1, "OK")};
   ASSERT_EQ(h_.run({"--pjl", "-t", "Q3 \"final\" report", "in.txt", "socket://printer"}), 0);
-  EXPECT_NE(
-      h_.printed().find("@PJL JOB NAME=\"Q3 'final' report\" DISPLAY=\"...final' report\"\n"),
-      std::string::npos);
+  EXPECT_NE(h_.printed().find("@PJL JOB NAME=\"Q3 'final' report\" DISPLAY=\"...final' report\"\n"),
+            std::string::npos);
   EXPECT_NE(h_.printed().find("@PJL EOJ NAME=\"Q3 'final' report\"\n"), std::string::npos);
   EXPECT_EQ(h_.console.reports.back(),
             "tolvern: the printer printed 1 page of Q3 \"final\" report");
@@ -158,6 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "tolvern: warning: the printer did not report the end of in.txt before it "
                     "closed the connection (is PJL on at the printer?)"}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A run whose mode gives a silent printer a status of its own (the Printer
+// Application's) ends with it when the printer never reports the job's end,
+// and as printed when it does.
+TEST_F(PjlJobs, ASilentPrinterEndsTheJobAsTheModeSays) {
+  h_.mode.silent_printer_status = exit_status::kRunError;
+  h_.ports.log->hears = true;
+  h_.ports.log->answers = {page(1)};
+  h_.ports.log->closes = true;
+  EXPECT_EQ(h_.run({"--pjl", "in.txt", "socket://printer"}), exit_status::kRunError);
+  ASSERT_FALSE(h_.console.reports.empty());
+  EXPECT_TRUE(h_.console.reports.back().starts_with(
+      "tolvern: warning: the printer did not report the end of in.txt"));
+
+  ProgramHarness heard;
+  heard.files.files["in.txt"] = "one\ntwo\n";
+  heard.mode.silent_printer_status = exit_status::kRunError;
+  heard.ports.log->hears = true;
+  heard.ports.log->answers = {job_end("in.txt", 1, "OK")};
+  EXPECT_EQ(heard.run({"--pjl", "in.txt", "socket://printer"}), exit_status::kPrinted);
+}
 
 // With -v the pages are told as they come, and the page counter after the
 // job is asked for once its end is in.
