@@ -26,10 +26,6 @@ std::string printed_name(std::string_view name) {
   return cells;
 }
 
-int lines_per_inch(const JobSettings& settings) {
-  return settings.lines_per_inch == "8" ? 8 : 6;
-}
-
 }  // namespace
 
 bool wants_listing(const JobSettings& settings) {
@@ -55,11 +51,7 @@ ListingPlan listing_plan(const Run& run) {
   plan.pages = settings.pages;
   plan.pitch_hundredths = settings.pitch_hundredths;
   if (settings.two_up) {
-    int size = 0;
-    for (const char c : settings.page_size) {
-      if (c >= '0' && c <= '9') size = size * 10 + (c - '0');
-    }
-    plan.two_up = pages::two_up_layout(size, lines_per_inch(settings));
+    plan.two_up = pages::two_up_layout(page_size_number(settings), lines_per_inch_number(settings));
     if (plan.two_up) plan.pitch_hundredths = plan.two_up->pitch_hundredths;
   }
   const std::string& file = settings.file_to_print;

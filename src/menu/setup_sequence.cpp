@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -40,17 +39,8 @@ bool is_portrait(const std::string& orientation) {
   return orientation == "P" || orientation == "p";
 }
 
-// Leading blanks are skipped and anything that is not a number reads as no
-// page size.
-int page_size_number(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 int page_length(const JobSettings& settings) {
-  const int size = page_size_number(settings.page_size);
+  const int size = page_size_number(settings);
   const bool six_per_inch = settings.lines_per_inch == "6";
   const bool portrait = is_portrait(settings.orientation);
   for (const PageLengths& row : kPageLengths) {
@@ -124,13 +114,13 @@ constexpr pages::Coord points(int value) {
 }
 
 std::optional<MarginUnits> margin_units(const JobSettings& settings) {
-  const auto paper = pages::paper_for_code(page_size_number(settings.page_size));
+  const auto paper = pages::paper_for_code(page_size_number(settings));
   if (!paper) return std::nullopt;
   const bool portrait = is_portrait(settings.orientation);
   return MarginUnits{portrait ? paper->width : paper->length,
                      portrait ? paper->length : paper->width,
                      portrait ? paper->portrait_offset : paper->landscape_offset,
-                     settings.pitch_hundredths, settings.lines_per_inch == "6" ? 6 : 8};
+                     settings.pitch_hundredths, lines_per_inch_number(settings)};
 }
 
 // A page header takes the two lines above the text: its own and a blank one.
@@ -201,8 +191,8 @@ std::string two_up_setup_sequence(const JobSettings& settings, const pages::TwoU
 
 std::string build_setup_sequence(const JobSettings& settings) {
   if (settings.two_up) {
-    const auto layout = pages::two_up_layout(page_size_number(settings.page_size),
-                                             settings.lines_per_inch == "6" ? 6 : 8);
+    const auto layout =
+        pages::two_up_layout(page_size_number(settings), lines_per_inch_number(settings));
     if (layout) return two_up_setup_sequence(settings, *layout);
   }
   const std::string vmi = settings.lines_per_inch == "6" ? "8c" : "6c";

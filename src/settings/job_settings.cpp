@@ -1,5 +1,8 @@
 #include "settings/job_settings.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace tolvern {
 
 void record_orientation_code(JobSettings& settings) {
@@ -19,6 +22,18 @@ std::string listing_words(const JobSettings& settings) {
   if (settings.two_up) add("two-up");
   if (settings.wrap) add("wrap");
   return words;
+}
+
+int page_size_number(const JobSettings& settings) {
+  std::string_view text = settings.page_size;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+int lines_per_inch_number(const JobSettings& settings) {
+  return settings.lines_per_inch == "6" ? 6 : 8;
 }
 
 }  // namespace tolvern

@@ -55,6 +55,12 @@ struct JobSettings {
 // header, line numbers, pages 2-3, two-up, wrap"; empty when there is none.
 std::string listing_words(const JobSettings& settings);
 
+// The page size's PCL code as a number (leading blanks skipped; 0 where the
+// text is no number) and the lines per inch as a number (6 or 8): the
+// settings keep both as the printer's text.
+int page_size_number(const JobSettings& settings);
+int lines_per_inch_number(const JobSettings& settings);
+
 // The orientation code for an orientation ("0" portrait, "1" landscape); an
 // empty orientation leaves the code as it was.
 void record_orientation_code(JobSettings& settings);
