@@ -16,6 +16,7 @@
 #include "pages/page_text.h"
 #include "support/bitmap_font.h"
 #include "support/interpreter_pages.h"
+#include "support/model_pages.h"
 #include "support/program_harness.h"
 #include "support/set_tables.h"
 
@@ -80,19 +81,6 @@ std::string numbered_lines(int count, std::string_view word = "line") {
   std::string text;
   for (int i = 1; i <= count; ++i) text += std::string(word) + " " + std::to_string(i) + "\n";
   return text;
-}
-
-struct Collected : pages::PageSink {
-  std::vector<Page> pages;
-  void page(Page&& page) override { pages.push_back(std::move(page)); }
-};
-
-std::vector<Page> model_pages(const std::string& stream) {
-  Collected sink;
-  pages::PageModel model(sink, {}, set_tables());
-  model.feed(stream);
-  model.finish();
-  return std::move(sink.pages);
 }
 
 // The lines of each page that hold text, as the model lays them out.

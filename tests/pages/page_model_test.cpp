@@ -13,6 +13,7 @@
 #include "pages/page_text.h"
 #include "pages/paper.h"
 #include "support/interpreter_pages.h"
+#include "support/model_pages.h"
 #include "support/program_harness.h"
 #include "support/set_tables.h"
 
@@ -20,19 +21,6 @@ namespace tolvern::testing {
 namespace {
 
 using pages::Page;
-
-struct Collected : pages::PageSink {
-  std::vector<Page> pages;
-  void page(Page&& page) override { pages.push_back(std::move(page)); }
-};
-
-std::vector<Page> model_pages(const std::string& stream) {
-  Collected sink;
-  pages::PageModel model(sink, {}, set_tables());
-  model.feed(stream);
-  model.finish();
-  return std::move(sink.pages);
-}
 
 const std::string kReset =
     "\x1b*c0F\x1b"
@@ -564,7 +552,7 @@ TEST(PageModel, SamePagesWhateverThePieces) {
       job_stream("\\Bbold\\b \\MT3\\ML4" + numbered_lines(70, 100) + "\\FF\\MR5x\n", kLetter);
   const auto whole = model_pages(stream);
   for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
-    Collected sink;
+    CollectedPages sink;
     pages::PageModel model(sink, {}, set_tables());
     for (std::size_t at = 0; at < stream.size(); at += piece) model.feed(stream.substr(at, piece));
     model.finish();
@@ -583,7 +571,7 @@ TEST(PageModel, CheckpointsLayPagesOutAgain) {
   const auto whole = model_pages(stream);
   ASSERT_EQ(whole.size(), 4u);
   for (const int every : {1, 3}) {
-    Collected counted;
+    CollectedPages counted;
     pages::PageModel counting(
         counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every},
         set_tables());
@@ -592,7 +580,7 @@ TEST(PageModel, CheckpointsLayPagesOutAgain) {
     ASSERT_EQ(counting.checkpoints().size(), every == 1 ? 4u : 2u) << every;
     EXPECT_EQ(counting.summary().pages, static_cast<int>(whole.size()));
     for (const auto& checkpoint : counting.checkpoints()) {
-      Collected again;
+      CollectedPages again;
       pages::PageModel model(again, {}, set_tables(), checkpoint);
       model.feed(std::string_view(stream).substr(checkpoint.offset));
       model.finish();
@@ -622,7 +610,7 @@ TEST_P(CheckpointStream, EveryPageFromTheCheckpointBeforeIt) {
   const auto whole = model_pages(stream);
   ASSERT_EQ(static_cast<int>(whole.size()), GetParam().pages);
   for (const int every : {1, 2}) {
-    Collected counted;
+    CollectedPages counted;
     pages::PageModel counting(
         counted, {.keep_cells = false, .keep_checkpoints = true, .checkpoint_every = every},
         set_tables());
@@ -634,7 +622,7 @@ TEST_P(CheckpointStream, EveryPageFromTheCheckpointBeforeIt) {
         if (checkpoint.page <= page.number) from = &checkpoint;
       }
       ASSERT_NE(from, nullptr) << "page " << page.number;
-      Collected again;
+      CollectedPages again;
       pages::PageModel model(again, {}, set_tables(), *from);
       model.feed(std::string_view(stream).substr(from->offset));
       model.finish();
@@ -659,7 +647,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(PageModel, SummaryCountsLinesAndCuts) {
-  Collected sink;
+  CollectedPages sink;
   pages::PageModel model(sink, {.keep_cells = false}, set_tables());
   model.feed(job_stream(numbered_lines(126) + numbered_lines(4, 130), kLetter));
   model.finish();
